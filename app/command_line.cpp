@@ -1,0 +1,104 @@
+// CommandLine: argument parsing for both modes.
+#include "app/command_line.h"
+
+#include <cmath>
+#include <string_view>
+
+namespace grapnel {
+namespace {
+bool ToDouble(const std::string& s, double* out) {
+  try {
+    std::size_t used = 0;
+    *out = std::stod(s, &used);
+    return used == s.size() && std::isfinite(*out);
+  } catch (...) {
+    return false;
+  }
+}
+bool ToSeed(const std::string& s, std::uint64_t* out) {
+  if (s.empty() || s.find_first_not_of("0123456789") != std::string::npos) return false;
+  try {
+    *out = std::stoull(s);
+    return true;
+  } catch (...) {
+    return false;
+  }
+}
+}  // namespace
+
+const char* UsageText() {
+  return "usage: grapnel [--scene NAME] [--data-dir DIR] [--seed N] [--input FILE] [--screenshot OUT.png --at S]\n"
+         "       grapnel sim [--scene NAME] [--data-dir DIR] [--seed N] [--dt S] [--seconds S]\n"
+         "                   [--until-scene NAME] [--input FILE] [--dump LIST]\n";
+}
+
+bool ParseCommandLine(int argc, const char* const* argv, CommandLine* out, std::string* error) {
+  CommandLine cl;
+  int i = 1;
+  if (argc > 1 && std::string_view(argv[1]) == "sim") {
+    cl.sim = true;
+    i = 2;
+  }
+  for (; i < argc; ++i) {
+    std::string arg = argv[i];
+    if (arg == "--help" || arg == "-h") {
+      cl.help = true;
+      continue;
+    }
+    if (i + 1 >= argc) {
+      *error = arg + ": missing value";
+      return false;
+    }
+    std::string value = argv[++i];
+    bool sim_only = arg == "--dt" || arg == "--seconds" || arg == "--until-scene" || arg == "--dump";
+    bool window_only = arg == "--screenshot" || arg == "--at";
+    if ((sim_only && !cl.sim) || (window_only && cl.sim)) {
+      *error = arg + " is not an option of this mode";
+      return false;
+    }
+    if (arg == "--scene") {
+      cl.scene = value;
+    } else if (arg == "--data-dir") {
+      cl.data_dir = value;
+    } else if (arg == "--seed") {
+      if (!ToSeed(value, &cl.seed)) {
+        *error = "--seed takes a non-negative integer";
+        return false;
+      }
+    } else if (arg == "--dt") {
+      if (!ToDouble(value, &cl.dt) || cl.dt <= 0 || cl.dt > 1) {
+        *error = "--dt takes seconds above 0 and at most 1";
+        return false;
+      }
+    } else if (arg == "--seconds") {
+      if (!ToDouble(value, &cl.seconds) || cl.seconds < 0) {
+        *error = "--seconds takes a non-negative number";
+        return false;
+      }
+    } else if (arg == "--until-scene") {
+      cl.until_scene = value;
+    } else if (arg == "--input") {
+      cl.input_path = value;
+    } else if (arg == "--dump") {
+      cl.dump = value;
+    } else if (arg == "--screenshot") {
+      cl.screenshot_path = value;
+    } else if (arg == "--at") {
+      if (!ToDouble(value, &cl.screenshot_at) || cl.screenshot_at < 0) {
+        *error = "--at takes non-negative seconds";
+        return false;
+      }
+    } else {
+      *error = "unknown argument " + arg;
+      return false;
+    }
+  }
+  if (cl.scene.empty()) {
+    *error = "--scene takes a scene name";
+    return false;
+  }
+  *out = std::move(cl);
+  return true;
+}
+
+}  // namespace grapnel

@@ -1,0 +1,32 @@
+// CommandLine: the arguments of `grapnel` (windowed) and `grapnel sim` (headless).
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace grapnel {
+
+/// The scene the game starts in.
+inline constexpr const char* kFirstScene = "Boot";
+
+struct CommandLine {
+  bool sim = false;
+  bool help = false;
+  std::string scene = kFirstScene;
+  std::string data_dir;  // empty: the default data folder
+  std::uint64_t seed = 1;
+  double dt = 1.0 / 60.0;
+  double seconds = -1;  // <0: not given
+  std::string until_scene;
+  std::string input_path;
+  std::string dump;
+  // Windowed only.
+  std::string screenshot_path;
+  double screenshot_at = -1;
+};
+
+/// Parses argv; on a bad argument returns false with a one-line reason.
+bool ParseCommandLine(int argc, const char* const* argv, CommandLine* out, std::string* error);
+const char* UsageText();
+
+}  // namespace grapnel

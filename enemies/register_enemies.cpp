@@ -1,0 +1,15 @@
+// Registration of the enemy module's component classes with the scene loader.
+#include "enemies/register_enemies.h"
+
+#include "enemies/damage_trigger.h"
+#include "enemies/enemy.h"
+#include "platform/class_info.h"
+
+namespace grapnel {
+
+void RegisterEnemyClasses(ClassRegistry& registry) {
+  registry.Register<enemy>();
+  registry.Register<DamageTrigger>();
+}
+
+}  // namespace grapnel

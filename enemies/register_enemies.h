@@ -1,0 +1,11 @@
+// Registration of the enemy module's component classes with the scene loader.
+#pragma once
+
+namespace grapnel {
+
+class ClassRegistry;
+
+/// enemy, DamageTrigger.
+void RegisterEnemyClasses(ClassRegistry& registry);
+
+}  // namespace grapnel

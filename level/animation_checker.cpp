@@ -1,0 +1,69 @@
+// AnimationChecker: impact sound and camera shake of a trap that strikes on screen.
+#include "level/animation_checker.h"
+
+#include "menu/store_keys.h"
+#include "platform/audio/audio_source.h"
+#include "platform/engine.h"
+#include "platform/render/camera.h"
+#include "platform/render/sprite_renderer.h"
+#include "platform/scene.h"
+#include "platform/store.h"
+
+namespace grapnel {
+
+namespace {
+
+constexpr const char* kShakerName = "CameraFollow";
+constexpr double kShakeSettleSeconds = 0.005;
+/// The holder's depth while it shakes.
+constexpr float kShakeDepth = -10;
+
+}  // namespace
+
+void AnimationChecker::Describe(ClassBuilder<AnimationChecker>& d) {
+  d.Field("Shaker", &AnimationChecker::Shaker)
+      .Field("sprite", &AnimationChecker::sprite)
+      .Field("impactSound", &AnimationChecker::impactSound)
+      .Field("ShakeDuration", &AnimationChecker::ShakeDuration)
+      .Field("ShakePower", &AnimationChecker::ShakePower);
+  d.Operation("ShakeScreen", &AnimationChecker::ShakeScreen);
+}
+
+void AnimationChecker::Start() { Shaker = scene().Find(kShakerName); }
+
+void AnimationChecker::Update() {
+  True = false;
+  if (!sprite) return;
+  for (Camera* camera : scene().FindAll<Camera>())
+    if (camera->IsActiveAndEnabled() && sprite->IsVisibleTo(*camera)) {
+      True = true;
+      return;
+    }
+}
+
+void AnimationChecker::ShakeScreen() {
+  if (!True) return;
+  if (impactSound) impactSound->Play();
+  // 1 in the settings switches the shake off.
+  if (engine().store().GetInt(kCameraShakeOffKey) == 0) StartSequence("shake", shake(ShakeDuration, ShakePower));
+  True = false;
+}
+
+Sequence AnimationChecker::shake(float Duration, float Power) {
+  Ref<SceneObject> holder = Shaker;
+  if (!holder) co_return;
+  Vec3 before = holder->transform.local_position();
+  co_await WaitSeconds(kShakeSettleSeconds);
+  // Another shake moved the holder meanwhile: leave it to that one.
+  if (!holder || !SamePosition(holder->transform.local_position(), before)) co_return;
+  for (float elapsed = 0; elapsed < Duration; elapsed += engine().time.delta()) {
+    if (!holder) co_return;
+    Random& random = engine().random;
+    float x = random.Range(-1.0f, 1.0f) * Power;
+    float y = random.Range(-1.0f, 1.0f) * Power;
+    holder->transform.SetLocalPosition({x, y, kShakeDepth});
+    co_await NextFrame();
+  }
+}
+
+}  // namespace grapnel

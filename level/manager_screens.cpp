@@ -1,0 +1,182 @@
+// Manager: the opening sequence (info screen, intro animation, opening dialogue), the info-screen
+// countdown, the pause, the keyboard shortcuts and the press feedback of on-screen controls.
+#include "level/manager.h"
+#include "level/number_format.h"
+#include "platform/anim/animator.h"
+#include "platform/by_name.h"
+#include "platform/engine.h"
+#include "platform/render/camera.h"
+#include "platform/scene.h"
+#include "platform/ui/ui_image.h"
+#include "platform/ui/ui_text.h"
+#include "player/player.h"
+
+namespace grapnel {
+
+namespace {
+
+constexpr float kDefaultZoomSize = 5.5f;
+constexpr int kDefaultZoomBand = 2;
+constexpr const char* kDefaultZoomLabel = "Defualt";
+constexpr float kPressScale = 1.1f;
+constexpr float kPausedTimeScale = 0;
+constexpr float kNormalTimeScale = 1;
+constexpr const char* kPlayLabel = "Play";
+constexpr const char* kPlayCountdownPrefix = "Play ";
+
+/// The hero's ability control, shown together with the pull control once play starts.
+void ShowAbilityControl() {
+  if (Player* hero = Player::ply.get())
+    if (hero->AbilltyButton) hero->AbilltyButton->object().SetActive(true);
+}
+
+void SetHeroAnimal() {
+  if (Player* hero = Player::ply.get()) hero->SetAnimal();
+}
+
+}  // namespace
+
+// --- Opening sequence -------------------------------------------------------------------------
+
+void Manager::CloseScreen() {
+  if (TimerInfo) return;
+  SetActiveIfPresent(SkipButton, true);
+  screenClose = true;
+  SetActiveIfPresent(InfoScreen, false);
+  if (CameraAnim) {
+    CameraAnim->enabled = true;
+    CameraAnim->SetTrigger(LevelAnimaName);
+  }
+  Invoke("EndAnimation", Timer);
+}
+
+void Manager::EndAnimation() {
+  // 1. The cover goes.
+  SetActiveIfPresent(startScreen, false);
+
+  // 2. The zoom: widest in the chapter 2 boss level, else the default.
+  if (FindComponentByClassName(scene(), "Chapter2Boss")) {
+    zoomOut();
+  } else {
+    Camera* camera = ZoomCamera();
+    if (camera && !NoZoomer) camera->orthographic_size = kDefaultZoomSize;
+    SetZoomBand(kDefaultZoomBand, kDefaultZoomLabel);
+  }
+
+  // 3. A second call ends the opening dialogue.
+  if (follow) {
+    SetActiveIfPresent(pullButton, true);
+    ShowAbilityControl();
+    DialougeSkip = false;
+    EndDialouge();
+    return;
+  }
+
+  // 4. The first one hands the camera to the follow and starts the opening dialogue.
+  CancelInvoke("EndAnimation");
+  if (CameraAnim) CameraAnim->enabled = false;
+  follow = true;
+  if (Player* hero = Player::ply.get()) hero->CallDial();
+  DialougeSkip = true;
+}
+
+void Manager::EndDialouge() {
+  if (!follow) return;
+  if (Component* boss = FindComponentByClassName(scene(), "Chapter2Boss")) boss->CallOperation("doCycle");
+  DialougeSkip = false;
+  if (Player* hero = Player::ply.get()) hero->CallEndDialougeViaButton();
+  SetActiveIfPresent(SkipButton, false);
+  SetActiveIfPresent(pullButton, true);
+  ShowAbilityControl();
+}
+
+// --- Info screen --------------------------------------------------------------------------------
+
+void Manager::EnableInfo() { SetActiveIfPresent(InfoScreen, true); }
+
+void Manager::EnableRealInfoImage() { SetActiveIfPresent(RealInfoImage, true); }
+
+void Manager::CloseRealInfo() {
+  if (TimerInfo) return;
+  SetActiveIfPresent(RealInfoImage, false);
+  SetActiveIfPresent(InfoScreen, true);
+}
+
+void Manager::StepInfoCountdown() {
+  if (!TimerInfo) return;
+  timerDown -= engine().time.delta();
+  if (waitText) waitText->text = kPlayCountdownPrefix + FormatWhole(timerDown);
+  if (timerDown <= 0) {
+    timerDown = 0;
+    TimerInfo = false;
+    if (waitText) waitText->text = kPlayLabel;
+  }
+}
+
+// --- Keys ---------------------------------------------------------------------------------------
+
+void Manager::StepOpeningKeys() {
+  const Input& input = engine().input;
+  if (!charcterSelected || !(input.KeyReleased("space") || input.KeyReleased("return"))) return;
+  if (!screenClose) {
+    CloseScreen();
+    SetHeroAnimal();  // also when the countdown refused the close
+  } else if (!follow) {
+    EndAnimation();
+  } else if (DialougeSkip) {
+    EndDialouge();
+  }
+}
+
+void Manager::StepCloseInfoKey() {
+  if (screenClose || !charcterSelected || !engine().input.KeyPressed("y")) return;
+  CloseScreen();
+  SetHeroAnimal();
+}
+
+void Manager::StepRestartKey() {
+  if (engine().input.KeyPressed("r")) Restart();
+}
+
+void Manager::StepPauseKey() {
+  if (!engine().input.KeyPressed("escape")) return;
+  // Without a pause screen in the scene the flag tells whether the game is paused.
+  bool open = PauseScreen ? PauseScreen->active_self() : Paused;
+  if (open) {
+    Paused = false;
+    SetActiveIfPresent(PauseScreen, false);
+    engine().time.set_scale(kNormalTimeScale);
+    GoTimer = true;
+  } else {
+    OpenPause();
+  }
+}
+
+void Manager::OpenPause() {
+  Paused = true;
+  SetActiveIfPresent(PauseScreen, true);
+  engine().time.set_scale(kPausedTimeScale);
+  GoTimer = false;
+}
+
+// --- Pause and press feedback -------------------------------------------------------------------
+
+void Manager::ClosePause() {
+  Paused = false;
+  GoTimer = true;
+  SetActiveIfPresent(PauseScreen, false);
+  engine().time.set_scale(kNormalTimeScale);
+}
+
+void Manager::SizeButtonDown(SceneObject* it) {
+  if (!it) return;
+  Vec3 s = it->transform.local_scale();
+  it->transform.SetLocalScale({s.x / kPressScale, s.y / kPressScale, s.z / kPressScale});
+}
+
+void Manager::SizeButtonUp(SceneObject* it) {
+  if (!it) return;
+  it->transform.SetLocalScale(it->transform.local_scale() * kPressScale);
+}
+
+}  // namespace grapnel

@@ -1,0 +1,43 @@
+// The fixed number formats of the level's labels.
+#include "level/number_format.h"
+
+#include <cmath>
+#include <cstdlib>
+
+namespace grapnel {
+
+namespace {
+
+constexpr int kHundredths = 100;
+constexpr int kGroupDigits = 3;
+
+/// `value` in hundredths, rounded half away from zero (computed in double so 0.125 stays a tie).
+long long Hundredths(float value) { return std::llround(static_cast<double>(value) * kHundredths); }
+
+std::string TwoDecimals(long long hundredths, bool grouped) {
+  bool negative = hundredths < 0;
+  unsigned long long magnitude = static_cast<unsigned long long>(std::llabs(hundredths));
+  std::string whole = std::to_string(magnitude / kHundredths);
+  if (grouped)
+    for (int i = static_cast<int>(whole.size()) - kGroupDigits; i > 0; i -= kGroupDigits) whole.insert(i, ",");
+  unsigned long long cents = magnitude % kHundredths;
+  std::string out = negative ? "-" : "";
+  out += whole;
+  out += '.';
+  out += static_cast<char>('0' + cents / 10);
+  out += static_cast<char>('0' + cents % 10);
+  return out;
+}
+
+}  // namespace
+
+std::string FormatTime(float seconds) { return TwoDecimals(Hundredths(seconds), true); }
+
+std::string FormatTwoDecimals(float value) { return TwoDecimals(Hundredths(value), false); }
+
+std::string FormatWhole(float value) {
+  long long whole = std::llround(static_cast<double>(value));
+  return std::to_string(whole);
+}
+
+}  // namespace grapnel

@@ -1,0 +1,337 @@
+// MainMenu: description, menu start, per-frame keys, back navigation, panels and the item
+// animations (pop-in and rocking).
+#include "menu/main_menu.h"
+
+#include "level/music_undestroyer.h"
+#include "level/number_format.h"
+#include "menu/store_keys.h"
+#include "platform/audio/audio_mixer.h"
+#include "platform/audio/audio_source.h"
+#include "platform/engine.h"
+#include "platform/scene.h"
+#include "platform/store.h"
+#include "platform/ui/button.h"
+#include "platform/ui/slider.h"
+#include "platform/ui/text_field.h"
+#include "platform/ui/ui_text.h"
+
+namespace grapnel {
+
+namespace {
+
+constexpr float kPressScale = 1.1f;
+// The pop-in: items shrink by this factor and grow back, one after another.
+constexpr float kPopScale = 1.2f;
+constexpr double kPopStartDelay = 0.15;
+constexpr double kPopGrowDelay = 0.2;
+constexpr double kPopNextDelay = 0.125;
+// The rocking about the x axis.
+constexpr float kRockDegrees = 25;
+constexpr double kRockStepSeconds = 0.35;
+constexpr const char* kTotalTimePrefix = "Total Time: ";
+constexpr const char* kConfirmKey = "y";
+constexpr const char* kCancelKey = "n";
+constexpr const char* kBackKey = "escape";
+
+bool IsActive(const Ref<SceneObject>& object) { return object && object->active_self(); }
+
+void MultiplyScale(SceneObject& object, float factor) {
+  object.transform.SetLocalScale(object.transform.local_scale() * factor);
+}
+
+void DivideScale(SceneObject& object, float divisor) {
+  Vec3 s = object.transform.local_scale();
+  object.transform.SetLocalScale({s.x / divisor, s.y / divisor, s.z / divisor});
+}
+
+}  // namespace
+
+void MainMenu::Describe(ClassBuilder<MainMenu>& d) {
+  d.Field("NewGame", &MainMenu::NewGame)
+      .Field("OptionsScreen", &MainMenu::OptionsScreen)
+      .Field("Credits", &MainMenu::Credits)
+      .Field("MoreGames", &MainMenu::MoreGames)
+      .Field("ChapterScreen", &MainMenu::ChapterScreen)
+      .Field("ChapterSelected", &MainMenu::ChapterSelected)
+      .Field("LevelsScreen", &MainMenu::LevelsScreen)
+      .Field("MainFace", &MainMenu::MainFace)
+      .Field("Foods", &MainMenu::Foods)
+      .Field("Chapter2Coins", &MainMenu::Chapter2Coins)
+      .Field("Throphies", &MainMenu::Throphies)
+      .Field("Customthrophies", &MainMenu::Customthrophies)
+      .Field("Audio", &MainMenu::Audio)
+      .Field("Music", &MainMenu::Music)
+      .Field("audioMix", &MainMenu::audioMix)
+      .Field("MusicMix", &MainMenu::MusicMix)
+      .Field("clickAudio", &MainMenu::clickAudio)
+      .Field("ShowFrameRate", &MainMenu::ShowFrameRate)
+      .Field("MT", &MainMenu::MT)
+      .Field("MTF", &MainMenu::MTF)
+      .Field("MTC", &MainMenu::MTC)
+      .Field("LastChapter", &MainMenu::LastChapter)
+      .Field("TrophyMessageIcon", &MainMenu::TrophyMessageIcon)
+      .Field("WhichChapter", &MainMenu::WhichChapter)
+      .Field("UsedLevels", &MainMenu::UsedLevels)
+      .Field("chapter1Lvls", &MainMenu::chapter1Lvls)
+      .Field("chapter2Lvls", &MainMenu::chapter2Lvls)
+      .Field("chapter3Lvls", &MainMenu::chapter3Lvls)
+      .Field("chapter4Lvls", &MainMenu::chapter4Lvls)
+      .Field("chapter5Lvls", &MainMenu::chapter5Lvls)
+      .Field("chapter6Lvls", &MainMenu::chapter6Lvls)
+      .Field("chapter7Lvls", &MainMenu::chapter7Lvls)
+      .Field("chapter8Lvls", &MainMenu::chapter8Lvls)
+      .Field("chapter9Lvls", &MainMenu::chapter9Lvls)
+      .Field("chapter10Lvls", &MainMenu::chapter10Lvls)
+      .Field("SaveCurrentLvl", &MainMenu::SaveCurrentLvl)
+      .Field("UsedMenuItems", &MainMenu::UsedMenuItems)
+      .Field("MainFaceItems", &MainMenu::MainFaceItems)
+      .Field("ChapterItems", &MainMenu::ChapterItems)
+      .Field("ChapterSelectedItems", &MainMenu::ChapterSelectedItems)
+      .Field("LevelSelectItems", &MainMenu::LevelSelectItems)
+      .Field("ThrophyHolder", &MainMenu::ThrophyHolder)
+      .Field("FullPos", &MainMenu::FullPos)
+      .Field("ChangedSize", &MainMenu::ChangedSize)
+      .Field("BossHeads", &MainMenu::BossHeads)
+      .Field("ChaptersSlots", &MainMenu::ChaptersSlots)
+      .Field("LevelsSlots", &MainMenu::LevelsSlots)
+      .Field("TotalTime", &MainMenu::TotalTime)
+      .Field("TotalTimeSave", &MainMenu::TotalTimeSave)
+      .Field("ItemsHolders", &MainMenu::ItemsHolders)
+      .Field("verionUrl", &MainMenu::verionUrl)
+      .Field("UpdateScreen", &MainMenu::UpdateScreen)
+      .Field("ShakeTxt", &MainMenu::ShakeTxt)
+      .Field("BackButton", &MainMenu::BackButton);
+
+  d.Operation("SetChapter", &MainMenu::SetChapter)
+      .Operation("disableSkull", &MainMenu::disableSkull)
+      .Operation("OpenTheMenu", &MainMenu::OpenTheMenu)
+      .Operation("NewGameIt", &MainMenu::NewGameIt)
+      .Operation("StartNewGame", &MainMenu::StartNewGame)
+      .Operation("continueLevel", &MainMenu::continueLevel)
+      .Operation("LoadTheLevel", &MainMenu::LoadTheLevel)
+      .Operation("CloseBack", &MainMenu::CloseBack)
+      .Operation("GoOptionsScreen", &MainMenu::GoOptionsScreen)
+      .Operation("ExitGame", &MainMenu::ExitGame)
+      .Operation("UnlockAllLevels", &MainMenu::UnlockAllLevels)
+      .Operation("CheckTheGame", &MainMenu::CheckTheGame)
+      .Operation("SizeButtonDown", &MainMenu::SizeButtonDown)
+      .Operation("SizeButtonUp", &MainMenu::SizeButtonUp);
+  d.Sequence("RotateThemWell", &MainMenu::RotateThemWell);
+}
+
+void MainMenu::Start() {
+  Store& store = engine().store();
+
+  // 1. The version check starts here (built with the version check).
+  // 2. The camera-shake label is set here (built with the settings).
+
+  // 3. The one-time notice after the last boss.
+  if (store.GetInt(kMainMenuLastChapterKey) == 1) {
+    SetActiveIfPresent(LastChapter, true);
+    store.SetInt(kMainMenuLastChapterKey, 0);
+  }
+
+  // 4. The menu music, when the music keeper is there.
+  if (MusicUnDestroyer* keeper = scene().FindFirst<MusicUnDestroyer>())
+    keeper->ChangeMusic(MusicUnDestroyer::kMenuClip);
+
+  // 5. Chapter totals.
+  for (std::size_t i = 0; i < TotalTimeSave.size(); ++i)
+    if (i < TotalTime.size() && TotalTime[i])
+      TotalTime[i]->text = kTotalTimePrefix + FormatTime(store.GetFloat(TotalTimeSave[i]));
+
+  // 6. Chapter slots up to the last unlocked one.
+  LatestChapter = store.GetInt(kNextChapterUnlockedKey);
+  UpdateChapterSlots();
+
+  // 7. The trophy row's place on the title face.
+  if (ThrophyHolder) {
+    OrgSize = ThrophyHolder->transform.local_scale().x;
+    OrgPos = ThrophyHolder->transform.local_position().x;
+  }
+
+  // 8. Volumes, frame rate and quality are applied here (built with the settings).
+  // 9. The trophy pass runs here (built with the trophies).
+
+  // 10. The title face's items are on show.
+  UseItems(MainFaceItems);
+
+  // 11. They rock for the life of the scene.
+  StartSequence("RotateThemWell");
+}
+
+void MainMenu::Update() {
+  // 0. A guarded load asked for in an earlier frame was refused (the menu is still here): the
+  //    player may try again.
+  ReleaseRefusedLoad();
+
+  // 1. Escape: back.
+  const Input& input = engine().input;
+  if (input.KeyPressed(kBackKey)) CloseBack();
+
+  // 2. The new-game confirmation answers to Y and N.
+  if (IsActive(NewGame)) {
+    if (input.KeyPressed(kConfirmKey)) {
+      PlayClick();
+      StartNewGame();
+    } else if (input.KeyPressed(kCancelKey)) {
+      PlayClick();
+      NewGame->SetActive(false);
+    }
+  }
+}
+
+void MainMenu::CloseBack() {
+  // 1. Click.
+  PlayClick();
+
+  // 2. Side panels close (the coin trophy message stays).
+  for (const Ref<SceneObject>* panel : {&NewGame, &OptionsScreen, &Credits, &MT, &MTF, &MoreGames})
+    SetActiveIfPresent(*panel, false);
+
+  // 3. One screen back.
+  if (IsActive(LevelsScreen)) {
+    LevelsScreen->SetActive(false);
+    SetActiveIfPresent(ChapterSelected, true);
+    OpenTheMenu(kChapterPageScreen);
+  } else if (IsActive(ChapterSelected)) {
+    ChapterSelected->SetActive(false);
+    SetActiveIfPresent(ChapterScreen, true);
+    OpenTheMenu(kChapterListScreen);
+  } else if (IsActive(ChapterScreen)) {
+    ChapterScreen->SetActive(false);
+    SetActiveIfPresent(MainFace, true);
+    OpenTheMenu(kTitleScreen);
+    SetActiveIfPresent(BackButton, false);
+    PlaceTrophyRow(OrgPos, OrgSize);
+  }
+}
+
+void MainMenu::GoOptionsScreen() {
+  if (OptionsScreen) OptionsScreen->SetActive(!OptionsScreen->active_self());
+}
+
+void MainMenu::SizeButtonDown(SceneObject* it) {
+  if (it) DivideScale(*it, kPressScale);
+}
+
+void MainMenu::SizeButtonUp(SceneObject* it) {
+  if (it) MultiplyScale(*it, kPressScale);
+}
+
+void MainMenu::OpenTheMenu(int WhichMenu) {
+  for (std::size_t i = 0; i < ItemsHolders.size(); ++i) {
+    SceneObject* holder = ItemsHolders[i].get();
+    if (!holder) continue;
+    if (static_cast<int>(i) == WhichMenu)
+      holder->SetActive(true);
+    else if (holder->active_self())
+      holder->SetActive(false);
+  }
+  StopSequence("DoOpenTheMenu");
+  StartSequence("DoOpenTheMenu", DoOpenTheMenu(WhichMenu));
+}
+
+Sequence MainMenu::DoOpenTheMenu(int WhichMenu) {
+  // 1. Undo a shrink that an interrupted pop-in left, and hide the items on show.
+  MatchSizingFlags();
+  for (std::size_t i = 0; i < UsedMenuItems.size(); ++i) {
+    SceneObject* item = UsedMenuItems[i].get();
+    if (!item) continue;
+    if (CheckSizing[i]) MultiplyScale(*item, kPopScale);
+    item->SetActive(false);
+  }
+
+  // 2. The trophy row's place and the new screen's items.
+  switch (WhichMenu) {
+    case kTitleScreen:
+      PlaceTrophyRow(OrgPos, OrgSize);
+      UseItems(MainFaceItems);
+      break;
+    case kChapterListScreen:
+      PlaceTrophyRow(FullPos, ChangedSize);
+      UseItems(ChapterItems);
+      break;
+    case kChapterPageScreen:
+      PlaceTrophyRow(FullPos, ChangedSize);
+      UseItems(ChapterSelectedItems);
+      break;
+    case kLevelListScreen:
+      PlaceTrophyRow(FullPos, ChangedSize);
+      UseItems(LevelSelectItems);
+      break;
+    default:
+      break;
+  }
+
+  // 3. Everything hidden, nothing shrunk.
+  MatchSizingFlags();
+  for (std::size_t i = 0; i < UsedMenuItems.size(); ++i) {
+    if (UsedMenuItems[i]) UsedMenuItems[i]->SetActive(false);
+    CheckSizing[i] = false;
+  }
+  co_await WaitSeconds(kPopStartDelay);
+
+  // 4. Each item pops in: shown small, grown back, then the next.
+  for (std::size_t i = 0; i < UsedMenuItems.size(); ++i) {
+    Ref<SceneObject> item = UsedMenuItems[i];
+    if (!item) continue;
+    item->SetActive(true);
+    DivideScale(*item, kPopScale);
+    CheckSizing[i] = true;
+    co_await WaitSeconds(kPopGrowDelay);
+    if (item) MultiplyScale(*item, kPopScale);
+    if (i < CheckSizing.size()) CheckSizing[i] = false;
+    co_await WaitSeconds(kPopNextDelay);
+  }
+}
+
+Sequence MainMenu::RotateThemWell() {
+  // Forward, back, forward, back, and the same again for as long as the menu lives.
+  for (;;) {
+    for (float degrees : {kRockDegrees, -kRockDegrees, kRockDegrees, -kRockDegrees}) {
+      RockItems(degrees);
+      co_await WaitSeconds(kRockStepSeconds);
+    }
+  }
+}
+
+void MainMenu::UpdateChapterSlots() {
+  for (std::size_t i = 0; i < ChaptersSlots.size(); ++i) {
+    if (!ChaptersSlots[i]) continue;
+    if (Button* button = ChaptersSlots[i]->GetComponent<Button>())
+      button->interactable = LatestChapter >= static_cast<int>(i);
+  }
+}
+
+void MainMenu::PlaceTrophyRow(float x, float size) {
+  if (!ThrophyHolder) return;
+  Transform& t = ThrophyHolder->transform;
+  t.SetLocalPosition({x, t.local_position().y, 0});
+  t.SetLocalScale({size, size, 0});
+}
+
+void MainMenu::UseItems(const std::vector<Ref<SceneObject>>& items) {
+  // A screen with more items than the list has room for makes the list longer.
+  if (UsedMenuItems.size() < items.size()) UsedMenuItems.resize(items.size());
+  for (std::size_t i = 0; i < items.size(); ++i) UsedMenuItems[i] = items[i];
+  MatchSizingFlags();
+}
+
+void MainMenu::MatchSizingFlags() {
+  if (CheckSizing.size() < UsedMenuItems.size()) CheckSizing.resize(UsedMenuItems.size(), false);
+}
+
+void MainMenu::RockItems(float degrees) {
+  for (const Ref<SceneObject>& item : UsedMenuItems) {
+    if (!item) continue;
+    Vec3 r = item->transform.local_rotation();
+    item->transform.SetLocalRotation({r.x + degrees, r.y, r.z});
+  }
+}
+
+void MainMenu::PlayClick() {
+  if (clickAudio && !clickAudio->IsPlaying()) clickAudio->Play();
+}
+
+}  // namespace grapnel

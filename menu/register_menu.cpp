@@ -1,0 +1,15 @@
+// Registration of the menu module's component classes with the scene loader.
+#include "menu/register_menu.h"
+
+#include "menu/activator.h"
+#include "menu/main_menu.h"
+#include "platform/class_info.h"
+
+namespace grapnel {
+
+void RegisterMenuClasses(ClassRegistry& registry) {
+  registry.Register<MainMenu>();
+  registry.Register<Activator>();
+}
+
+}  // namespace grapnel

@@ -1,0 +1,114 @@
+// LevelGate: the contact reactions of exits, plates, levers and portals.
+#include "objects/level_gate.h"
+
+#include "platform/physics/area.h"
+#include "platform/render/sprite_renderer.h"
+#include "platform/scene.h"
+#include "player/contact_names.h"
+#include "player/hook.h"
+#include "player/player.h"
+
+namespace grapnel {
+
+namespace {
+
+/// The chain piece whose entry hides the chain's visual root.
+constexpr const char* kHookDisableName = "HookDisable";
+
+bool IsHook(const SceneObject& o) { return o.name == kHookName && o.GetComponent<Hook>() != nullptr; }
+
+}  // namespace
+
+void LevelGate::Describe(ClassBuilder<LevelGate>& d) {
+  d.Field("GateImage", &LevelGate::GateImage)
+      .Field("LeaverImage", &LevelGate::LeaverImage)
+      .Field("ClosedGate", &LevelGate::ClosedGate)
+      .Field("OpenedGate", &LevelGate::OpenedGate)
+      .Field("LeaverOpened", &LevelGate::LeaverOpened)
+      .Field("LeaverClosed", &LevelGate::LeaverClosed)
+      .Field("PlayerTrigger", &LevelGate::PlayerTrigger)
+      .Field("PlayerTriggerExit", &LevelGate::PlayerTriggerExit)
+      .Field("GateTrigger", &LevelGate::GateTrigger)
+      .Field("Leaver", &LevelGate::Leaver)
+      .Field("GateIsOpen", &LevelGate::GateIsOpen)
+      .Field("PortalGate", &LevelGate::PortalGate)
+      .Field("GateEffect", &LevelGate::GateEffect)
+      .Field("MainGate", &LevelGate::MainGate)
+      .Field("GateHole", &LevelGate::GateHole)
+      .Field("ThisSprite", &LevelGate::ThisSprite);
+}
+
+void LevelGate::SetOpen(bool self_open, bool main_open) {
+  if (LevelGate* main = MainGate.get()) main->GateIsOpen = main_open;
+  GateIsOpen = self_open;
+}
+
+void LevelGate::ShowGate(const std::string& picture) {
+  if (GateImage) GateImage->picture = picture;
+}
+
+void LevelGate::ShowLever(const std::string& picture) {
+  if (LeaverImage) LeaverImage->picture = picture;
+}
+
+void LevelGate::OnTriggerEnter(Area& other) {
+  SceneObject& body = other.object();
+  Player* hero = Player::ply.get();
+
+  // 1. Portal: the chain disappears into it.
+  if (PortalGate) {
+    if (body.name == kHookDisableName && hero && hero->Rotater)
+      if (auto* chain_root = hero->Rotater->GetComponent<SpriteRenderer>()) chain_root->enabled = false;
+    // An unset picture matches nothing, so a portal without one swallows no stray bodies.
+    auto* sprite = body.GetComponent<SpriteRenderer>();
+    if (sprite && !ThisSprite.empty() && sprite->picture == ThisSprite) body.SetActive(false);
+  }
+
+  // 2. Hero: plate, closer, exit.
+  if (body.tag == kPlayerTag) {
+    if (PlayerTrigger) {
+      ShowGate(OpenedGate);
+      SetOpen(true, true);
+    }
+    if (PlayerTriggerExit) {
+      ShowGate(ClosedGate);
+      SetOpen(false, false);
+    }
+    if (GateTrigger && GateIsOpen) {
+      if (GateEffect) GateEffect->SetActive(true);
+      GateTrigger = false;
+      if (hero) {
+        hero->GameWon = true;
+        hero->GateWin();
+        hero->transform().SetPosition(transform().position());
+      }
+    }
+  }
+
+  // 3. Lever: every hook contact toggles it.
+  if (Leaver && IsHook(body)) {
+    if (GateIsOpen) {
+      ShowLever(LeaverClosed);
+      ShowGate(ClosedGate);
+      SetOpen(false, false);
+    } else {
+      ShowLever(LeaverOpened);
+      ShowGate(OpenedGate);
+      SetOpen(true, true);
+    }
+  }
+}
+
+void LevelGate::OnTriggerExit(Area& other) {
+  if (other.object().tag != kPlayerTag) return;
+  if (PlayerTrigger) {
+    ShowGate(OpenedGate);
+    SetOpen(false, true);
+  }
+  if (PlayerTriggerExit) {
+    ShowGate(ClosedGate);
+    SetOpen(false, false);
+  }
+}
+
+}  // namespace grapnel

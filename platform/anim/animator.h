@@ -1,0 +1,78 @@
+// Animator: a state machine of animation clips driven by named triggers and booleans.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+
+#include "platform/component.h"
+
+namespace grapnel {
+
+struct AnimationClip;
+struct AnimationCurve;
+/// The parsed controller: clips, states and transitions (defined in animator.cpp).
+struct AnimatorMachine;
+
+/// Plays one clip per state and moves between states by its controller's transitions. The
+/// controller is JSON: clips (curves and events), states, the start state and transitions (from a
+/// state or "Any", on a trigger, a boolean's value or the clip's end). Transitions are instant.
+class Animator : public Component {
+  GRAPNEL_COMPONENT(Animator)
+ public:
+  Animator();
+  ~Animator() override;
+
+  /// Controller JSON, read at creation; a bad one leaves the animator empty.
+  std::string controller;
+  /// Playback rate; 0 holds, negative counts as 0.
+  float speed = 1;
+  /// Runs in real time, so it animates while the game is paused.
+  bool unscaled_time = false;
+
+  /// Checks controller text; on failure `error` says which clip, state or transition is wrong.
+  static bool ValidateController(const std::string& json, std::string* error);
+
+  /// A trigger stays set until a transition uses it or it is reset.
+  void SetTrigger(const std::string& name);
+  void ResetTrigger(const std::string& name);
+  void SetBool(const std::string& name, bool value);
+  /// False for a boolean never set.
+  bool GetBool(const std::string& name) const;
+  /// Enters the state from its beginning; its start events fire at the next step. Unknown names
+  /// are ignored.
+  void Play(const std::string& state);
+
+  /// Empty when the controller has no states.
+  const std::string& current_state() const;
+  /// Seconds in the state over the clip's length: past 1 as a looping clip repeats, held at 1 at
+  /// the end of a clip that does not loop (and 1 for a state without a clip).
+  float normalized_time() const;
+
+  void Awake() override;
+  void Update() override;
+
+ private:
+  void Enter(int state);
+  /// Fires the events between two times of the current state; false when an event changed state.
+  bool FireEvents(double from, double to, bool include_from);
+  void ApplyPose();
+  void ApplyCurve(const AnimationCurve& curve, float value);
+  /// Takes the first transition whose conditions hold, if any; false when none was taken.
+  bool TakeTransition();
+  const AnimationClip* current_clip() const;
+
+  std::unique_ptr<AnimatorMachine> machine_;
+  int state_ = -1;
+  double time_ = 0;
+  /// Counts state entries, so event handlers that change state end the step that fired them.
+  std::uint64_t entries_ = 0;
+  bool entry_pending_ = false;
+  std::string play_before_awake_;
+  std::set<std::string> triggers_;
+  std::map<std::string, bool> bools_;
+};
+
+}  // namespace grapnel

@@ -1,0 +1,116 @@
+// Component: the base of every behaviour attached to a scene object, with its lifecycle hooks,
+// timed calls and timed sequences.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/class_info.h"
+#include "platform/math.h"
+#include "platform/ref.h"
+#include "platform/sequence.h"
+
+namespace grapnel {
+
+class Area;
+class DebugDraw;
+class Engine;
+class Scene;
+class SceneObject;
+class Transform;
+
+class Component {
+ public:
+  Component();
+  virtual ~Component();
+  Component(const Component&) = delete;
+  Component& operator=(const Component&) = delete;
+
+  /// A disabled component gets no per-frame step; its timed calls and trigger hooks still run.
+  bool enabled = true;
+
+  virtual const ClassInfo& info() const = 0;
+
+  // Lifecycle hooks, called by the scene.
+  /// Creation: once, when the object is first active in a scene (singletons register here).
+  virtual void Awake() {}
+  /// Level start: once, before the first per-frame step, after every Awake of the scene.
+  virtual void Start() {}
+  virtual void Update() {}
+  virtual void OnEnable() {}
+  virtual void OnDisable() {}
+  virtual void OnTriggerEnter(Area& other) {}
+  /// Every physics step while the contact lasts.
+  virtual void OnTriggerStay(Area& other) {}
+  virtual void OnTriggerExit(Area& other) {}
+  virtual void OnParticleHit(SceneObject& particles) {}
+  /// Platform components hook into the scene here (physics areas register themselves).
+  virtual void Attached() {}
+  /// Shapes for the debug overlay (radii, ranges, aiming rays); drawn only in the window.
+  virtual void DescribeDebug(DebugDraw& draw) const {}
+
+  SceneObject& object() const { return *object_; }
+  Transform& transform() const;
+  Scene& scene() const;
+  Engine& engine() const;
+  /// Enabled, and the object active in the hierarchy.
+  bool IsActiveAndEnabled() const;
+
+  template <class T>
+  T* GetComponent() const;
+
+  // Timed calls, by the name of one of this class's operations; they run in scaled time.
+  /// Scheduling a name twice gives two pending calls.
+  void Invoke(std::string_view operation, float delay);
+  void InvokeRepeating(std::string_view operation, float first_delay, float interval);
+  /// Cancels every pending call of the name.
+  void CancelInvoke(std::string_view operation);
+  void CancelAllInvokes();
+  bool IsInvoking(std::string_view operation) const;
+
+  // Timed sequences; each runs at once up to its first wait.
+  /// Starts the class's registered sequence of that name.
+  void StartSequence(std::string_view name);
+  /// Starts a routine (one with arguments, say) under a name, so StopSequence(name) reaches it.
+  void StartSequence(std::string_view name, Sequence routine);
+  /// Stops every running instance started under the name.
+  void StopSequence(std::string_view name);
+  void StopAllSequences();
+  bool IsSequenceRunning(std::string_view name) const;
+
+  /// Runs an operation of this class by name now (controls, animation events).
+  bool CallOperation(std::string_view operation, const Argument& argument = {});
+
+  const std::shared_ptr<Anchor>& anchor() const { return anchor_; }
+
+ private:
+  friend class SceneObject;
+  friend class Scene;
+  SceneObject* object_ = nullptr;
+  bool awoken_ = false;
+  bool started_ = false;
+  std::shared_ptr<Anchor> anchor_;
+};
+
+}  // namespace grapnel
+
+#include "platform/scene_object.h"
+
+namespace grapnel {
+
+template <class T>
+T* Component::GetComponent() const { return object_->GetComponent<T>(); }
+
+template <class T>
+ClassBuilder<T>& ClassBuilder<T>::Sequence(const char* name, grapnel::Sequence (T::*fn)()) {
+  OperationInfo op;
+  op.name = name;
+  op.is_sequence = true;
+  std::string seq_name = name;
+  op.call = [fn, seq_name](Component& c, const Argument&) { c.StartSequence(seq_name, (static_cast<T&>(c).*fn)()); };
+  info_.operations.push_back(std::move(op));
+  return *this;
+}
+
+}  // namespace grapnel

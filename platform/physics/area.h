@@ -1,0 +1,122 @@
+// Area: a collision shape on a scene object (box or circle), solid or a trigger, that belongs to
+// the nearest Body up its hierarchy.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/component.h"
+
+class b2Body;
+class b2Fixture;
+
+namespace grapnel {
+
+class Body;
+class PhysicsWorld;
+
+/// What an area class asks for, in its object's local space before scaling.
+struct AreaShape {
+  enum class Kind { Box, Circle };
+  Kind kind = Kind::Box;
+  /// Full width and height of a box.
+  Vec2 size{1, 1};
+  /// Radius of a circle.
+  float radius = 0.5f;
+  friend bool operator==(const AreaShape&, const AreaShape&) = default;
+};
+
+/// The base of BoxArea and CircleArea. An area takes part in physics while it is enabled and its
+/// object is active in the hierarchy; the world picks up every change at its next sync. Its shape
+/// is scaled by the object's lossy scale (absolute values). It moves with the Body on its own
+/// object or on the nearest ancestor; with no Body up the hierarchy it stands alone, as a static
+/// shape that follows its object's transform.
+class Area : public Component {
+ public:
+  static constexpr const char* kClassName = "Area";
+  ~Area() override;
+
+  /// A trigger reports enter, stay and exit, and nothing bumps into it.
+  bool is_trigger = false;
+  /// Centre of the shape in the object's local space.
+  Vec2 offset;
+
+  /// The shape as the derived class defines it.
+  virtual AreaShape shape() const = 0;
+
+  /// The Body this area moves with as of the last physics sync, or null when it stands alone.
+  Body* body() const { return owner_; }
+  /// The object of that Body (it hears this area's trigger hooks too), or the area's own object.
+  SceneObject& body_object() const;
+  /// Registration order in the world; trigger hooks are delivered in this order.
+  std::uint64_t id() const { return id_; }
+
+  void SetTrigger(bool trigger) { is_trigger = trigger; }
+
+  void Attached() override;
+
+ protected:
+  /// Describes the fields every area has; derived classes call it from their Describe.
+  template <class T>
+  static void DescribeArea(ClassBuilder<T>& d) {
+    d.Field("isTrigger", static_cast<bool T::*>(&Area::is_trigger))
+        .Field("offset", static_cast<Vec2 T::*>(&Area::offset));
+    d.Operation("SetTrigger", static_cast<void (T::*)(bool)>(&Area::SetTrigger));
+  }
+  /// Leaves the world, ending this area's trigger contacts at once. Derived destructors call it
+  /// first, so the exit hooks it runs still see a whole area.
+  void Detach();
+
+ private:
+  friend class PhysicsWorld;
+
+  /// The fixture's shape and place on its b2Body, kept to rebuild only on a change.
+  struct Geometry {
+    AreaShape::Kind kind = AreaShape::Kind::Box;
+    /// Half width and height of a box; a circle's radius in x.
+    Vec2 extent;
+    /// Centre and angle (radians) in the frame of the b2Body.
+    Vec2 center;
+    float angle = 0;
+    bool sensor = false;
+  };
+
+  PhysicsWorld* world_ = nullptr;
+  std::uint64_t id_ = 0;
+  Body* owner_ = nullptr;
+  /// The static b2Body of an area that stands alone.
+  b2Body* own_body_ = nullptr;
+  b2Fixture* fixture_ = nullptr;
+  b2Body* fixture_body_ = nullptr;
+  Geometry built_;
+  /// The layer the fixture was filtered with, and the world's matrix generation then.
+  int built_layer_ = 0;
+  std::uint64_t built_filter_generation_ = 0;
+  // The inputs seen at the last sync; the geometry is computed again only when one changes.
+  std::uint64_t seen_version_ = 0;
+  const SceneObject* seen_parent_ = nullptr;
+  std::uint64_t seen_bodies_generation_ = 0;
+  AreaShape seen_shape_;
+  Vec2 seen_offset_;
+  bool seen_trigger_ = false;
+  bool seen_valid_ = false;
+};
+
+/// A box area: "size" is the full width and height before scaling.
+class BoxArea : public Area {
+  GRAPNEL_COMPONENT(BoxArea)
+ public:
+  ~BoxArea() override;
+  Vec2 size{1, 1};
+  AreaShape shape() const override;
+};
+
+/// A circle area; the larger of the object's two scale factors scales the radius.
+class CircleArea : public Area {
+  GRAPNEL_COMPONENT(CircleArea)
+ public:
+  ~CircleArea() override;
+  float radius = 0.5f;
+  AreaShape shape() const override;
+};
+
+}  // namespace grapnel

@@ -1,0 +1,585 @@
+// PhysicsWorld: syncs areas and bodies into Box2D, steps it at a fixed rate, pulls motion back,
+// and computes trigger contacts from Box2D's tree and overlap test.
+#include "platform/physics/physics_world.h"
+
+#include <box2d/box2d.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/physics/body.h"
+#include "platform/scene.h"
+
+namespace grapnel {
+namespace {
+// The mass of a dynamic body that has only trigger areas.
+constexpr float kUnitMass = 1.0f;
+
+constexpr int kVelocityIterations = 8;
+constexpr int kPositionIterations = 3;
+constexpr float kSolidDensity = 1;
+/// The smallest half size or radius handed to Box2D; it cannot take shapes without area.
+constexpr float kMinExtent = 0.005f;
+/// Geometry changes below this (rounding of transform round trips) keep the fixture.
+constexpr float kGeometryTolerance = 1e-5f;
+/// Frame times that add up to a rounding error short of a step still take it.
+constexpr double kStepTolerance = 1e-6;
+
+b2Vec2 ToB2(Vec2 v) { return b2Vec2(v.x, v.y); }
+Vec2 FromB2(const b2Vec2& v) { return {v.x, v.y}; }
+
+Vec2 Rotated(Vec2 v, float radians) {
+  float c = std::cos(radians), s = std::sin(radians);
+  return {v.x * c - v.y * s, v.x * s + v.y * c};
+}
+
+bool Near(float a, float b) { return std::fabs(a - b) <= kGeometryTolerance; }
+bool Near(Vec2 a, Vec2 b) { return Near(a.x, b.x) && Near(a.y, b.y); }
+
+Area* AreaOf(b2Fixture* fixture) { return reinterpret_cast<Area*>(fixture->GetUserData().pointer); }
+
+b2BodyType ToB2(BodyType type) {
+  switch (type) {
+    case BodyType::Dynamic: return b2_dynamicBody;
+    case BodyType::Kinematic: return b2_kinematicBody;
+    case BodyType::Static: break;
+  }
+  return b2_staticBody;
+}
+
+/// Adapts a callable to Box2D's AABB query callback.
+template <class F>
+class QueryFn final : public b2QueryCallback {
+ public:
+  explicit QueryFn(F& f) : f_(f) {}
+  bool ReportFixture(b2Fixture* fixture) override { return f_(fixture); }
+
+ private:
+  F& f_;
+};
+
+/// Adapts a callable to Box2D's ray cast callback.
+template <class F>
+class RayFn final : public b2RayCastCallback {
+ public:
+  explicit RayFn(F& f) : f_(f) {}
+  float ReportFixture(b2Fixture* fixture, const b2Vec2& point, const b2Vec2& normal, float fraction) override {
+    return f_(fixture, point, normal, fraction);
+  }
+
+ private:
+  F& f_;
+};
+
+}  // namespace
+
+class PhysicsWorld::ContactFilter final : public b2ContactFilter {
+ public:
+  explicit ContactFilter(const PhysicsWorld& world) : world_(world) {}
+  bool ShouldCollide(b2Fixture* a, b2Fixture* b) override { return world_.FixturesCollide(a, b); }
+
+ private:
+  const PhysicsWorld& world_;
+};
+
+PhysicsWorld::PhysicsWorld(Scene& scene)
+    : scene_(scene),
+      contact_filter_(std::make_unique<ContactFilter>(*this)),
+      world_(std::make_unique<b2World>(b2Vec2(0, kDefaultGravityY))) {
+  std::fill(std::begin(collide_), std::end(collide_), kAllLayers);
+  world_->SetContactFilter(contact_filter_.get());
+  // Most objects move by their transform, which never wakes a sleeping body; keep all awake.
+  world_->SetAllowSleeping(false);
+}
+
+PhysicsWorld::~PhysicsWorld() {
+  // The scene frees its objects first; anything still registered forgets this world.
+  for (Area* area : areas_) {
+    area->world_ = nullptr;
+    area->owner_ = nullptr;
+    area->fixture_ = nullptr;
+    area->fixture_body_ = nullptr;
+    area->own_body_ = nullptr;
+  }
+  for (Body* body : bodies_) {
+    body->world_ = nullptr;
+    body->b2body_ = nullptr;
+  }
+}
+
+// --- Registration ------------------------------------------------------------------------------
+
+void PhysicsWorld::RegisterArea(Area& area) {
+  area.world_ = this;
+  area.id_ = next_area_id_++;
+  areas_.push_back(&area);
+  stale_ = true;
+}
+
+void PhysicsWorld::UnregisterArea(Area& area) {
+  // Take its contacts out first, so nothing here points at it while exit hooks run.
+  std::vector<Ref<Area>> others;
+  for (const Pair& p : pairs_)
+    if (p.a == &area || p.b == &area) others.emplace_back(p.a == &area ? p.b : p.a);
+  if (!others.empty())
+    pairs_.erase(std::remove_if(pairs_.begin(), pairs_.end(), [&](const Pair& p) { return p.a == &area || p.b == &area; }),
+                 pairs_.end());
+  DropFixture(area);
+  DropOwnBody(area);
+  auto it = std::lower_bound(areas_.begin(), areas_.end(), area.id_, [](const Area* a, std::uint64_t id) { return a->id_ < id; });
+  if (it != areas_.end() && *it == &area) areas_.erase(it);
+  area.world_ = nullptr;
+
+  // Exits go at once to every object of each contact that is not being freed: the other area's
+  // object and body object, and this area's body object when that one stays.
+  for (const Ref<Area>& other_ref : others) {
+    Area* other = other_ref.get();
+    if (!other) continue;
+    if (!other->object().destroyed()) other->object().SendTriggerExit(area);
+    if (!(other = other_ref.get())) continue;
+    SceneObject& other_body = other->body_object();
+    if (&other_body != &other->object() && !other_body.destroyed()) other_body.SendTriggerExit(area);
+    if (!(other = other_ref.get())) continue;
+    SceneObject& own_body = area.body_object();
+    if (&own_body != &area.object() && !own_body.destroyed()) own_body.SendTriggerExit(*other);
+  }
+}
+
+void PhysicsWorld::RegisterBody(Body& body) {
+  body.world_ = this;
+  bodies_.push_back(&body);
+  ++bodies_generation_;
+  stale_ = true;
+}
+
+void PhysicsWorld::UnregisterBody(Body& body) {
+  for (Area* area : areas_) {
+    if (area->owner_ == &body) area->owner_ = nullptr;
+    if (body.b2body_ && area->fixture_body_ == body.b2body_) DropFixture(*area);
+  }
+  if (body.b2body_) world_->DestroyBody(body.b2body_);
+  body.b2body_ = nullptr;
+  bodies_.erase(std::remove(bodies_.begin(), bodies_.end(), &body), bodies_.end());
+  body.world_ = nullptr;
+  ++bodies_generation_;
+  stale_ = true;
+}
+
+void PhysicsWorld::DropFixture(Area& area) {
+  if (area.fixture_) area.fixture_body_->DestroyFixture(area.fixture_);
+  area.fixture_ = nullptr;
+  area.fixture_body_ = nullptr;
+}
+
+void PhysicsWorld::DropOwnBody(Area& area) {
+  if (!area.own_body_) return;
+  if (area.fixture_body_ == area.own_body_) DropFixture(area);
+  world_->DestroyBody(area.own_body_);
+  area.own_body_ = nullptr;
+}
+
+// --- Settings ----------------------------------------------------------------------------------
+
+void PhysicsWorld::SetGravity(Vec2 gravity) { world_->SetGravity(ToB2(gravity)); }
+Vec2 PhysicsWorld::gravity() const { return FromB2(world_->GetGravity()); }
+
+void PhysicsWorld::SetLayersCollide(int layer_a, int layer_b, bool collide) {
+  if (layer_a < 0 || layer_a >= kLayerCount || layer_b < 0 || layer_b >= kLayerCount) return;
+  if (collide) {
+    collide_[layer_a] |= LayerBit(layer_b);
+    collide_[layer_b] |= LayerBit(layer_a);
+  } else {
+    collide_[layer_a] &= ~LayerBit(layer_b);
+    collide_[layer_b] &= ~LayerBit(layer_a);
+  }
+  ++filter_generation_;
+}
+
+bool PhysicsWorld::LayersCollide(int layer_a, int layer_b) const {
+  return (collide_[ClampLayer(layer_a)] & LayerBit(layer_b)) != 0;
+}
+
+bool PhysicsWorld::FixturesCollide(b2Fixture* a, b2Fixture* b) const {
+  return LayersCollide(AreaOf(a)->built_layer_, AreaOf(b)->built_layer_);
+}
+
+// --- Stepping ----------------------------------------------------------------------------------
+
+void PhysicsWorld::Advance(float scaled_dt) {
+  if (scaled_dt > 0) accumulator_ += scaled_dt;
+  int steps = 0;
+  while (accumulator_ + kStepTolerance >= kFixedStep && steps < kMaxStepsPerFrame) {
+    accumulator_ -= kFixedStep;
+    Step();
+    ++steps;
+  }
+  // Time beyond the cap is dropped.
+  if (steps == kMaxStepsPerFrame || accumulator_ < 0) accumulator_ = 0;
+  // Queries made later in the frame see this frame's scene even when no step ran.
+  if (steps == 0) Sync();
+}
+
+void PhysicsWorld::Step() {
+  Sync();
+  world_->Step(kFixedStep, kVelocityIterations, kPositionIterations);
+  ++steps_taken_;
+  PullBodies();
+  FindTriggerPairs();
+  DeliverTriggerEvents();
+}
+
+void PhysicsWorld::Sync() {
+  // Bodies first: an area's fixture goes on its body's b2Body.
+  for (std::size_t i = 0; i < bodies_.size(); ++i) SyncBody(*bodies_[i]);
+  for (std::size_t i = 0; i < areas_.size(); ++i) SyncArea(*areas_[i]);
+  // A dynamic body made only of triggers has no density; Box2D would leave it massless and deaf
+  // to impulses, so such a body weighs one unit (what the game's pushes are tuned for).
+  for (Body* body : bodies_) {
+    b2Body* b = body->b2body_;
+    if (b && b->GetType() == b2_dynamicBody && b->GetMass() == 0) {
+      b2MassData unit;
+      unit.mass = kUnitMass;
+      unit.center = b2Vec2_zero;
+      unit.I = kUnitMass;
+      b->SetMassData(&unit);
+    }
+  }
+  // Impulses given before the b2Body existed, now that its fixtures give it mass.
+  for (Body* body : bodies_) {
+    if (!body->b2body_ || (body->pending_impulse_.x == 0 && body->pending_impulse_.y == 0)) continue;
+    body->b2body_->ApplyLinearImpulseToCenter(ToB2(body->pending_impulse_), true);
+    body->pending_impulse_ = {};
+  }
+  stale_ = false;
+}
+
+void PhysicsWorld::SyncIfStale() {
+  if (stale_) Sync();
+}
+
+void PhysicsWorld::SyncBody(Body& body) {
+  SceneObject& object = body.object();
+  b2Body* b = body.b2body_;
+  if (!object.active_in_hierarchy()) {
+    if (b && b->IsEnabled()) b->SetEnabled(false);
+    return;
+  }
+  Transform& t = object.transform;
+  std::uint64_t version = t.version();
+  b2BodyType type = ToB2(body.body_type());
+  if (!b) {
+    b2BodyDef def;
+    def.type = type;
+    def.position = ToB2(t.position().xy());
+    def.angle = t.rotation() * kDegToRad;
+    def.linearVelocity = ToB2(body.linear_velocity);
+    def.gravityScale = body.gravity_scale;
+    def.fixedRotation = body.fixed_rotation;
+    def.enabled = body.enabled;
+    b = body.b2body_ = world_->CreateBody(&def);
+    body.synced_version_ = version;
+    body.synced_position_ = FromB2(def.position);
+    body.synced_angle_ = def.angle;
+    body.synced_velocity_ = body.linear_velocity;
+  } else {
+    if (b->IsEnabled() != body.enabled) b->SetEnabled(body.enabled);
+    if (b->GetType() != type) b->SetType(type);
+    if (b->GetGravityScale() != body.gravity_scale) b->SetGravityScale(body.gravity_scale);
+    if (b->IsFixedRotation() != body.fixed_rotation) b->SetFixedRotation(body.fixed_rotation);
+    if (version != body.synced_version_) {
+      // Game code moved the object: the body goes where the transform says.
+      Vec2 p = t.position().xy();
+      float angle = t.rotation() * kDegToRad;
+      b->SetTransform(ToB2(p), angle);
+      body.synced_version_ = version;
+      body.synced_position_ = p;
+      body.synced_angle_ = angle;
+    }
+    if (!(body.linear_velocity == body.synced_velocity_)) {
+      b->SetLinearVelocity(ToB2(body.linear_velocity));
+      body.synced_velocity_ = body.linear_velocity;
+    }
+  }
+}
+
+void PhysicsWorld::SyncArea(Area& area) {
+  SceneObject& object = area.object();
+  if (!area.enabled || !object.active_in_hierarchy()) {
+    DropFixture(area);
+    DropOwnBody(area);
+    area.seen_valid_ = false;
+    return;
+  }
+  if (area.owner_ && !area.owner_->enabled) {
+    // A disabled body takes its areas out with it.
+    DropFixture(area);
+    area.seen_valid_ = false;
+    return;
+  }
+  Transform& t = object.transform;
+  std::uint64_t version = t.version();
+  AreaShape shape = area.shape();
+  bool moved = !area.seen_valid_ || version != area.seen_version_ || t.parent() != area.seen_parent_;
+  bool changed = moved || area.seen_bodies_generation_ != bodies_generation_ || !(shape == area.seen_shape_) ||
+                 !(area.offset == area.seen_offset_) || area.is_trigger != area.seen_trigger_;
+  if (changed) {
+    Body* owner = object.GetComponentInParent<Body>();
+    if (owner != area.owner_) {
+      DropFixture(area);
+      area.owner_ = owner;
+    }
+    if (owner) DropOwnBody(area);
+    if (owner && (!owner->enabled || !owner->b2body_)) {
+      DropFixture(area);
+      area.seen_valid_ = false;
+      return;
+    }
+    b2Body* target = owner ? owner->b2body_ : area.own_body_;
+    if (!target) {
+      b2BodyDef def;
+      def.type = b2_staticBody;
+      def.position = ToB2(t.position().xy());
+      def.angle = t.rotation() * kDegToRad;
+      target = area.own_body_ = world_->CreateBody(&def);
+    } else if (target == area.own_body_ && moved) {
+      target->SetTransform(ToB2(t.position().xy()), t.rotation() * kDegToRad);
+    }
+
+    // The shape in the frame of its b2Body.
+    Vec3 scale = t.lossy_scale();
+    Vec2 abs_scale{std::fabs(scale.x), std::fabs(scale.y)};
+    Area::Geometry g;
+    g.kind = shape.kind;
+    g.sensor = area.is_trigger;
+    if (shape.kind == AreaShape::Kind::Box) {
+      g.extent = {std::max(shape.size.x * abs_scale.x * 0.5f, kMinExtent), std::max(shape.size.y * abs_scale.y * 0.5f, kMinExtent)};
+    } else {
+      float r = std::max(shape.radius * std::max(abs_scale.x, abs_scale.y), kMinExtent);
+      g.extent = {r, r};
+    }
+    SceneObject& body_object = owner ? owner->object() : object;
+    if (&body_object == &object) {
+      g.center = {area.offset.x * scale.x, area.offset.y * scale.y};
+      g.angle = 0;
+    } else {
+      const Transform& bt = body_object.transform;
+      float body_angle = bt.rotation() * kDegToRad;
+      g.center = Rotated(t.TransformPoint(Vec3(area.offset)).xy() - bt.position().xy(), -body_angle);
+      g.angle = t.rotation() * kDegToRad - body_angle;
+    }
+
+    const Area::Geometry& b = area.built_;
+    bool same = area.fixture_ && area.fixture_body_ == target && b.kind == g.kind && b.sensor == g.sensor &&
+                Near(b.extent, g.extent) && Near(b.center, g.center) && Near(b.angle, g.angle);
+    if (!same) {
+      DropFixture(area);
+      b2PolygonShape box;
+      b2CircleShape circle;
+      b2FixtureDef def;
+      if (g.kind == AreaShape::Kind::Box) {
+        box.SetAsBox(g.extent.x, g.extent.y, ToB2(g.center), g.angle);
+        def.shape = &box;
+      } else {
+        circle.m_radius = g.extent.x;
+        circle.m_p = ToB2(g.center);
+        def.shape = &circle;
+      }
+      def.isSensor = g.sensor;
+      def.density = g.sensor ? 0 : kSolidDensity;
+      def.userData.pointer = reinterpret_cast<std::uintptr_t>(&area);
+      area.built_layer_ = ClampLayer(object.layer);
+      area.built_filter_generation_ = filter_generation_;
+      area.fixture_ = target->CreateFixture(&def);
+      area.fixture_body_ = target;
+      area.built_ = g;
+    }
+    area.seen_valid_ = true;
+    area.seen_version_ = version;
+    area.seen_parent_ = t.parent();
+    area.seen_bodies_generation_ = bodies_generation_;
+    area.seen_shape_ = shape;
+    area.seen_offset_ = area.offset;
+    area.seen_trigger_ = area.is_trigger;
+  }
+  int layer = ClampLayer(object.layer);
+  if (area.fixture_ && (layer != area.built_layer_ || area.built_filter_generation_ != filter_generation_)) {
+    area.built_layer_ = layer;
+    area.built_filter_generation_ = filter_generation_;
+    area.fixture_->Refilter();
+  }
+}
+
+void PhysicsWorld::PullBodies() {
+  for (Body* body : bodies_) {
+    b2Body* b = body->b2body_;
+    if (!b || !b->IsEnabled() || b->GetType() == b2_staticBody) continue;
+    Vec2 v = FromB2(b->GetLinearVelocity());
+    body->linear_velocity = body->synced_velocity_ = v;
+    Vec2 p = FromB2(b->GetPosition());
+    float angle = b->GetAngle();
+    if (p == body->synced_position_ && angle == body->synced_angle_) continue;
+    Transform& t = body->object().transform;
+    t.SetPosition(Vec3(p.x, p.y, t.position().z));
+    if (angle != body->synced_angle_) t.SetRotation(angle * kRadToDeg);
+    body->synced_position_ = p;
+    body->synced_angle_ = angle;
+    body->synced_version_ = t.version();
+  }
+}
+
+// --- Triggers ----------------------------------------------------------------------------------
+
+void PhysicsWorld::FindTriggerPairs() {
+  found_.clear();
+  for (Area* area : areas_) {
+    b2Fixture* fixture = area->fixture_;
+    if (!fixture || !area->built_.sensor) continue;
+    b2Body* body = fixture->GetBody();
+    const b2Transform& xf = body->GetTransform();
+    b2AABB box;
+    fixture->GetShape()->ComputeAABB(&box, xf, 0);
+    auto visit = [&](b2Fixture* other_fixture) {
+      Area* other = AreaOf(other_fixture);
+      b2Body* other_body = other_fixture->GetBody();
+      // Areas of one body never touch each other; two triggers are tested from the older one.
+      if (other == area || other_body == body) return true;
+      if (other->built_.sensor && other->id_ < area->id_) return true;
+      if (!LayersCollide(area->built_layer_, other->built_layer_)) return true;
+      if (!b2TestOverlap(fixture->GetShape(), 0, other_fixture->GetShape(), 0, xf, other_body->GetTransform())) return true;
+      if (area->id_ < other->id_)
+        found_.push_back({area->id_, other->id_, area, other});
+      else
+        found_.push_back({other->id_, area->id_, other, area});
+      return true;
+    };
+    QueryFn<decltype(visit)> query(visit);
+    world_->QueryAABB(&query, box);
+  }
+  std::sort(found_.begin(), found_.end());
+
+  // Exits, then enters, then stays, each in pair order.
+  events_.clear();
+  for (Contact kind : {Contact::Exit, Contact::Enter, Contact::Stay}) {
+    std::size_t i = 0, k = 0;
+    while (i < pairs_.size() || k < found_.size()) {
+      if (k == found_.size() || (i < pairs_.size() && pairs_[i] < found_[k])) {
+        if (kind == Contact::Exit) events_.push_back({kind, Ref<Area>(pairs_[i].a), Ref<Area>(pairs_[i].b)});
+        ++i;
+      } else if (i == pairs_.size() || found_[k] < pairs_[i]) {
+        if (kind == Contact::Enter) events_.push_back({kind, Ref<Area>(found_[k].a), Ref<Area>(found_[k].b)});
+        ++k;
+      } else {
+        if (kind == Contact::Stay) events_.push_back({kind, Ref<Area>(found_[k].a), Ref<Area>(found_[k].b)});
+        ++i;
+        ++k;
+      }
+    }
+  }
+  pairs_.swap(found_);
+}
+
+void PhysicsWorld::DeliverTriggerEvents() {
+  // Hooks may create and destroy objects, or even free some (a scene loaded at once): every
+  // target is checked through its Ref before each call.
+  auto send = [](Contact kind, SceneObject& to, Area& other) {
+    switch (kind) {
+      case Contact::Enter: to.SendTriggerEnter(other); break;
+      case Contact::Stay: to.SendTriggerStay(other); break;
+      case Contact::Exit: to.SendTriggerExit(other); break;
+    }
+  };
+  auto deliver = [&send](Contact kind, const Ref<Area>& self, const Ref<Area>& other) {
+    Area* a = self.get();
+    Area* b = other.get();
+    if (!a || !b) return;
+    SceneObject& own = a->object();
+    send(kind, own, *b);
+    if (!(a = self.get()) || !(b = other.get())) return;
+    SceneObject& body_object = a->body_object();
+    if (&body_object != &own) send(kind, body_object, *b);
+  };
+  for (std::size_t i = 0; i < events_.size(); ++i) {
+    const TriggerEvent& e = events_[i];
+    deliver(e.kind, e.a, e.b);
+    deliver(e.kind, e.b, e.a);
+  }
+  events_.clear();
+}
+
+// --- Queries -----------------------------------------------------------------------------------
+
+bool PhysicsWorld::Reportable(const Area& area, std::uint32_t layer_mask) const {
+  const SceneObject& object = area.object();
+  return area.fixture_ && area.enabled && object.active_in_hierarchy() && (LayerBit(object.layer) & layer_mask) != 0 &&
+         (queries_hit_triggers || !area.is_trigger);
+}
+
+std::optional<RayHit> PhysicsWorld::Raycast(Vec2 origin, Vec2 direction, float max_distance, std::uint32_t layer_mask) {
+  float length = direction.Length();
+  if (!(length > 0) || !(max_distance > 0)) return std::nullopt;
+  max_distance = std::min(max_distance, kUnboundedDistance);
+  SyncIfStale();
+  Vec2 end = origin + direction * (max_distance / length);
+  std::optional<RayHit> best;
+  float best_fraction = 2;
+  auto visit = [&](b2Fixture* fixture, const b2Vec2& point, const b2Vec2& normal, float fraction) -> float {
+    Area* area = AreaOf(fixture);
+    if (!Reportable(*area, layer_mask)) return -1.0f;
+    // Of two hits at the same distance the older area wins, whatever order Box2D reports them in.
+    if (best && fraction == best_fraction && best->area->id_ < area->id_) return fraction;
+    best = RayHit{area, FromB2(point), FromB2(normal), fraction * max_distance};
+    best_fraction = fraction;
+    return fraction;
+  };
+  RayFn<decltype(visit)> callback(visit);
+  world_->RayCast(&callback, ToB2(origin), ToB2(end));
+  return best;
+}
+
+std::optional<RayHit> PhysicsWorld::Linecast(Vec2 from, Vec2 to, std::uint32_t layer_mask) {
+  Vec2 d = to - from;
+  return Raycast(from, d, d.Length(), layer_mask);
+}
+
+std::vector<Area*> PhysicsWorld::OverlapCircle(Vec2 center, float radius, std::uint32_t layer_mask) {
+  if (!(radius > 0)) return OverlapPoint(center, layer_mask);
+  SyncIfStale();
+  std::vector<Area*> out;
+  b2CircleShape circle;
+  circle.m_radius = radius;
+  b2Transform at;
+  at.Set(ToB2(center), 0);
+  auto visit = [&](b2Fixture* fixture) {
+    Area* area = AreaOf(fixture);
+    if (Reportable(*area, layer_mask) &&
+        b2TestOverlap(&circle, 0, fixture->GetShape(), 0, at, fixture->GetBody()->GetTransform()))
+      out.push_back(area);
+    return true;
+  };
+  QueryFn<decltype(visit)> query(visit);
+  b2AABB box;
+  box.lowerBound = b2Vec2(center.x - radius, center.y - radius);
+  box.upperBound = b2Vec2(center.x + radius, center.y + radius);
+  world_->QueryAABB(&query, box);
+  std::sort(out.begin(), out.end(), [](const Area* a, const Area* b) { return a->id_ < b->id_; });
+  return out;
+}
+
+std::vector<Area*> PhysicsWorld::OverlapPoint(Vec2 point, std::uint32_t layer_mask) {
+  SyncIfStale();
+  std::vector<Area*> out;
+  b2Vec2 p = ToB2(point);
+  auto visit = [&](b2Fixture* fixture) {
+    Area* area = AreaOf(fixture);
+    if (Reportable(*area, layer_mask) && fixture->TestPoint(p)) out.push_back(area);
+    return true;
+  };
+  QueryFn<decltype(visit)> query(visit);
+  b2AABB box;
+  box.lowerBound = box.upperBound = p;
+  world_->QueryAABB(&query, box);
+  std::sort(out.begin(), out.end(), [](const Area* a, const Area* b) { return a->id_ < b->id_; });
+  return out;
+}
+
+}  // namespace grapnel

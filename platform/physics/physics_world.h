@@ -1,0 +1,148 @@
+// PhysicsWorld: the scene's Box2D world, fixed steps, layer matrix, our own trigger contacts and
+// the ray and overlap queries.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "platform/math.h"
+#include "platform/physics/area.h"
+#include "platform/physics/layers.h"
+#include "platform/ref.h"
+
+class b2World;
+
+namespace grapnel {
+
+class Body;
+class Scene;
+
+/// The closest area a ray met.
+struct RayHit {
+  Area* area = nullptr;
+  Vec2 point;
+  /// Surface normal at the point, facing the ray.
+  Vec2 normal;
+  float distance = 0;
+};
+
+/// Keeps a Box2D world in step with the scene. Areas and bodies register themselves on attach;
+/// before every step the world syncs with them (creating, rebuilding or removing fixtures, and
+/// pushing transforms game code changed), then steps, pulls moving bodies back into their
+/// transforms and computes trigger contacts itself, for every pair of overlapping areas of which
+/// one is a trigger, whatever the body types. Overlap uses Box2D's test, in which boxes carry a
+/// skin of 0.01: boxes nearer than that count as touching.
+class PhysicsWorld {
+ public:
+  static constexpr float kFixedStep = 0.02f;
+  /// Steps beyond this in one frame are dropped, so a long frame cannot snowball.
+  static constexpr int kMaxStepsPerFrame = 8;
+  static constexpr float kDefaultGravityY = -9.81f;
+  /// How far a ray with no given length reaches.
+  static constexpr float kUnboundedDistance = 1.0e4f;
+
+  explicit PhysicsWorld(Scene& scene);
+  ~PhysicsWorld();
+  PhysicsWorld(const PhysicsWorld&) = delete;
+  PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+  /// Starts the step clock afresh, so a scene's physics steps fall on the same frames however the
+  /// scene was reached (the loader calls it for every new scene).
+  void ResetStepClock() { accumulator_ = 0; }
+  /// Adds `scaled_dt` to the step accumulator and runs the fixed steps due (none at time scale 0).
+  /// Trigger hooks run after each step; they may create and destroy objects.
+  void Advance(float scaled_dt);
+  /// Brings Box2D up to date with the scene now (new, changed and moved areas and bodies).
+  void Sync();
+  /// Fixed steps taken since the world was made.
+  std::uint64_t steps_taken() const { return steps_taken_; }
+
+  void SetGravity(Vec2 gravity);
+  Vec2 gravity() const;
+
+  /// Whether objects on the two layers touch: solid response and triggers alike. All do at first.
+  /// Layers outside 0..31 are ignored. (Box2D's 16 filter bits cannot hold 32 layers, so its
+  /// contact filter reads this matrix instead.)
+  void SetLayersCollide(int layer_a, int layer_b, bool collide);
+  bool LayersCollide(int layer_a, int layer_b) const;
+
+  /// Whether queries report trigger areas.
+  bool queries_hit_triggers = true;
+
+  // Queries see Box2D as of the last sync (each frame's physics phase, or Sync()). When an area or
+  // body was added or removed since, they sync first, so areas created this frame count; objects
+  // moved since are seen only after Sync(). Areas of inactive objects and disabled areas are never
+  // returned. A ray that starts inside a shape does not hit that shape.
+  /// The closest area along the ray within `max_distance`; `direction` need not be unit length.
+  std::optional<RayHit> Raycast(Vec2 origin, Vec2 direction, float max_distance = kUnboundedDistance,
+                                std::uint32_t layer_mask = kAllLayers);
+  /// The closest area on the segment from `from` to `to`.
+  std::optional<RayHit> Linecast(Vec2 from, Vec2 to, std::uint32_t layer_mask = kAllLayers);
+  /// Every area overlapping the circle, in registration order.
+  std::vector<Area*> OverlapCircle(Vec2 center, float radius, std::uint32_t layer_mask = kAllLayers);
+  /// Every area containing the point, in registration order.
+  std::vector<Area*> OverlapPoint(Vec2 point, std::uint32_t layer_mask = kAllLayers);
+
+ private:
+  friend class Area;
+  friend class Body;
+
+  struct Pair {
+    std::uint64_t a_id = 0, b_id = 0;
+    Area* a = nullptr;
+    Area* b = nullptr;
+    friend bool operator<(const Pair& l, const Pair& r) {
+      return l.a_id != r.a_id ? l.a_id < r.a_id : l.b_id < r.b_id;
+    }
+  };
+  enum class Contact { Enter, Stay, Exit };
+  struct TriggerEvent {
+    Contact kind;
+    Ref<Area> a, b;
+  };
+  class ContactFilter;
+
+  void RegisterArea(Area& area);
+  void UnregisterArea(Area& area);
+  void RegisterBody(Body& body);
+  void UnregisterBody(Body& body);
+
+  void Step();
+  void SyncBody(Body& body);
+  void SyncArea(Area& area);
+  void DropFixture(Area& area);
+  void DropOwnBody(Area& area);
+  void PullBodies();
+  void FindTriggerPairs();
+  void DeliverTriggerEvents();
+  void SyncIfStale();
+  bool Participates(const Area& area) const;
+  bool Reportable(const Area& area, std::uint32_t layer_mask) const;
+  /// Box2D's contact filter: the layer matrix for solid contacts.
+  bool FixturesCollide(b2Fixture* a, b2Fixture* b) const;
+
+  Scene& scene_;
+  std::unique_ptr<ContactFilter> contact_filter_;
+  std::unique_ptr<b2World> world_;
+  std::uint32_t collide_[kLayerCount];
+  /// Grows when the matrix changes, so every fixture is filtered again.
+  std::uint64_t filter_generation_ = 1;
+  /// Grows when a body comes or goes, so areas look for their body again.
+  std::uint64_t bodies_generation_ = 1;
+  std::uint64_t next_area_id_ = 1;
+  /// In registration order, which is id order.
+  std::vector<Area*> areas_;
+  std::vector<Body*> bodies_;
+  /// An area or body registered since the last sync.
+  bool stale_ = true;
+  double accumulator_ = 0;
+  std::uint64_t steps_taken_ = 0;
+  /// Touching pairs after the last step, sorted; `found_` is the next step's, reused.
+  std::vector<Pair> pairs_;
+  std::vector<Pair> found_;
+  std::vector<TriggerEvent> events_;
+};
+
+}  // namespace grapnel

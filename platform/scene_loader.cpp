@@ -1,0 +1,521 @@
+// SceneLoader: reads scene and template files (JSON), builds the objects below a dormant staging
+// root, fills every declared field, and commits the scene only when nothing was wrong.
+#include "platform/scene_loader.h"
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <stdexcept>
+#include <unordered_map>
+
+#include "platform/class_info.h"
+#include "platform/component.h"
+#include "platform/engine.h"
+#include "platform/physics/layers.h"
+#include "platform/physics/physics_world.h"
+#include "platform/scene.h"
+
+namespace grapnel {
+
+using json = nlohmann::json;
+
+namespace {
+
+/// A refusal with the place it was found; caught once at the top of a load.
+struct LoadError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+/// The ids of one file (a scene or one template), for resolving "#id" references.
+struct Scope {
+  std::string file;
+  std::unordered_map<std::string, SceneObject*> ids;
+};
+
+/// A component whose fields are filled once every object of its scope exists.
+struct PendingFields {
+  Component* component;
+  const json* fields;
+  Scope* scope;
+  std::string object_path;
+};
+
+const std::set<std::string>& ObjectKeys() {
+  static const std::set<std::string> keys = {"id", "name", "tag", "layer", "active", "position", "rotation",
+                                             "scale", "components", "children", "template", "set", "keep"};
+  return keys;
+}
+
+bool IsNumber(const json& j) { return j.is_number(); }
+
+float ReadFloat(const json& j) {
+  if (!j.is_number()) throw std::invalid_argument("expected a number");
+  return j.get<float>();
+}
+
+Vec3 ReadVector(const json& j, bool allow_z) {
+  if (!j.is_array() || j.size() < 2 || j.size() > (allow_z ? 3u : 2u))
+    throw std::invalid_argument(allow_z ? "expected [x, y] or [x, y, z]" : "expected [x, y]");
+  for (const json& e : j)
+    if (!IsNumber(e)) throw std::invalid_argument("vector entries must be numbers");
+  return {j[0].get<float>(), j[1].get<float>(), j.size() == 3 ? j[2].get<float>() : 0.0f};
+}
+
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+Color ReadColor(const json& j) {
+  if (j.is_string()) {
+    std::string s = j.get<std::string>();
+    if ((s.size() == 7 || s.size() == 9) && s[0] == '#') {
+      float parts[4] = {1, 1, 1, 1};
+      for (std::size_t i = 1, k = 0; i < s.size(); i += 2, ++k) {
+        int hi = HexDigit(s[i]), lo = HexDigit(s[i + 1]);
+        if (hi < 0 || lo < 0) throw std::invalid_argument("bad hex colour " + s);
+        parts[k] = static_cast<float>(hi * 16 + lo) / 255.0f;
+      }
+      return {parts[0], parts[1], parts[2], parts[3]};
+    }
+    throw std::invalid_argument("a colour is [r, g, b], [r, g, b, a] or \"#RRGGBB[AA]\"");
+  }
+  if (!j.is_array() || j.size() < 3 || j.size() > 4) throw std::invalid_argument("a colour is [r, g, b] or [r, g, b, a]");
+  for (const json& e : j)
+    if (!IsNumber(e)) throw std::invalid_argument("colour entries must be numbers");
+  return {j[0].get<float>(), j[1].get<float>(), j[2].get<float>(), j.size() == 4 ? j[3].get<float>() : 1.0f};
+}
+
+}  // namespace
+
+/// One load: the files read, the templates built, and the components waiting for their fields.
+class LoadSession {
+ public:
+  LoadSession(Engine& engine, const std::string& asset_dir) : engine_(engine), asset_dir_(asset_dir) {}
+
+  /// Builds the scene's objects below `staging`; throws LoadError.
+  void BuildScene(const json& doc, const std::string& file, SceneObject* staging) {
+    if (!doc.is_object()) throw LoadError(file + ": a scene file is a JSON object");
+    for (auto it = doc.begin(); it != doc.end(); ++it)
+      if (it.key() != "objects" && it.key() != "comment" && it.key() != "physics")
+        throw LoadError(file + ": unknown key '" + it.key() + "'");
+    if (!doc.contains("objects") || !doc["objects"].is_array()) throw LoadError(file + ": 'objects' must be an array");
+    scopes_.push_back(std::make_unique<Scope>());
+    Scope& scope = *scopes_.back();
+    scope.file = file;
+    if (doc.contains("physics")) ReadPhysics(doc["physics"], file);
+    for (const json& o : doc["objects"]) BuildObject(o, scope, staging, /*dormant=*/false, "");
+    FillPending(scope);
+  }
+
+  /// The scene's physics settings, applied only when the scene is committed.
+  struct PhysicsSettings {
+    Vec2 gravity{0, PhysicsWorld::kDefaultGravityY};
+    std::vector<std::pair<int, int>> apart;  // layer pairs that do not collide
+  };
+  const PhysicsSettings& physics() const { return physics_; }
+
+  void ReadPhysics(const json& j, const std::string& file) {
+    auto fail = [&](const std::string& what) { throw LoadError(file + ": physics: " + what); };
+    if (!j.is_object()) fail("expected an object");
+    for (auto it = j.begin(); it != j.end(); ++it) {
+      if (it.key() == "gravity") {
+        try {
+          Vec3 g = ReadVector(*it, false);
+          physics_.gravity = {g.x, g.y};
+        } catch (const std::invalid_argument& e) {
+          fail(std::string("gravity: ") + e.what());
+        }
+      } else if (it.key() == "layersApart") {
+        if (!it->is_array()) fail("layersApart is an array of [layer, layer] pairs");
+        for (const json& pair : *it) {
+          if (!pair.is_array() || pair.size() != 2 || !pair[0].is_number_integer() || !pair[1].is_number_integer())
+            fail("layersApart is an array of [layer, layer] pairs");
+          int a = pair[0].get<int>(), b = pair[1].get<int>();
+          if (a < 0 || b < 0 || a >= kLayerCount || b >= kLayerCount) fail("layers are 0 to 31");
+          physics_.apart.emplace_back(a, b);
+        }
+      } else {
+        fail("unknown key '" + it.key() + "'");
+      }
+    }
+  }
+
+  const std::vector<SceneObject*>& kept() const { return kept_; }
+
+ private:
+  [[noreturn]] void Fail(const Scope& scope, const std::string& path, const std::string& what) {
+    throw LoadError(scope.file + ": object '" + path + "': " + what);
+  }
+
+  SceneObject* Create(const std::string& name, SceneObject* parent, bool dormant) {
+    return dormant ? engine_.scene().CreateTemplate(name, parent) : engine_.scene().CreateObject(name, parent);
+  }
+
+  /// Applies name, tag, layer, active and transform keys present in `j`.
+  void ApplyObjectKeys(SceneObject& o, const json& j, const Scope& scope, const std::string& path) {
+    try {
+      if (j.contains("name")) o.name = j.at("name").get<std::string>();
+      if (j.contains("tag")) o.tag = j.at("tag").get<std::string>();
+      if (j.contains("layer")) {
+        int layer = j.at("layer").get<int>();
+        if (layer < 0 || layer > 31) throw std::invalid_argument("layer must be 0 to 31");
+        o.layer = layer;
+      }
+      if (j.contains("active")) o.SetActive(j.at("active").get<bool>());
+      if (j.contains("position")) o.transform.SetLocalPosition(ReadVector(j["position"], true));
+      if (j.contains("rotation")) {
+        const json& r = j["rotation"];
+        o.transform.SetLocalRotation(r.is_number() ? Vec3(0, 0, r.get<float>()) : ReadVector(r, true));
+      }
+      if (j.contains("scale")) {
+        Vec3 s = ReadVector(j["scale"], true);
+        if (j["scale"].size() == 2) s.z = 1;
+        o.transform.SetLocalScale(s);
+      }
+    } catch (const json::exception& e) {
+      Fail(scope, path, std::string("bad object property: ") + e.what());
+    } catch (const std::invalid_argument& e) {
+      Fail(scope, path, e.what());
+    }
+  }
+
+  /// Adds the listed components, or finds an existing one of the same class for an override, and
+  /// queues their fields.
+  void AddComponents(SceneObject& o, const json& list, Scope& scope, const std::string& path, bool override_existing) {
+    if (!list.is_array()) Fail(scope, path, "'components' must be an array");
+    for (const json& c : list) {
+      if (!c.is_object() || !c.contains("class") || !c["class"].is_string())
+        Fail(scope, path, "every component needs a \"class\"");
+      std::string cls = c["class"].get<std::string>();
+      const ClassInfo* info = ClassRegistry::Global().Find(cls);
+      if (!info) Fail(scope, path, "unknown component class '" + cls + "'");
+      Component* target = nullptr;
+      if (override_existing)
+        for (auto& existing : o.components())
+          if (&existing->info() == info) {
+            target = existing.get();
+            break;
+          }
+      if (!target) target = o.AddComponent(*info);
+      pending_.push_back({target, &c, &scope, path});
+    }
+  }
+
+  SceneObject* BuildObject(const json& j, Scope& scope, SceneObject* parent, bool dormant, const std::string& parent_path) {
+    if (!j.is_object()) Fail(scope, parent_path, "an object must be a JSON object");
+    for (auto it = j.begin(); it != j.end(); ++it)
+      if (!ObjectKeys().count(it.key()) && it.key() != "comment")
+        Fail(scope, parent_path + "/" + j.value("name", std::string("?")), "unknown key '" + it.key() + "'");
+    SceneObject* o = nullptr;
+    std::string path;
+    if (j.contains("template")) {
+      if (!j["template"].is_string()) Fail(scope, parent_path, "'template' must be a template name");
+      std::string name = j["template"].get<std::string>();
+      SceneObject* prototype = Template(name, scope, parent_path);
+      o = engine_.scene().CloneUnstarted(*prototype, parent, dormant);
+      path = JoinPath(parent_path, j.value("name", o->name));
+      ApplyObjectKeys(*o, j, scope, path);
+      if (j.contains("components")) AddComponents(*o, j["components"], scope, path, true);
+      if (j.contains("set")) ApplyOverrides(*o, j["set"], scope, path);
+    } else {
+      if (!j.contains("name") || !j["name"].is_string()) Fail(scope, parent_path, "an object needs a \"name\"");
+      o = Create(j["name"].get<std::string>(), parent, dormant);
+      path = JoinPath(parent_path, o->name);
+      ApplyObjectKeys(*o, j, scope, path);
+      if (j.contains("components")) AddComponents(*o, j["components"], scope, path, false);
+    }
+    if (j.contains("id")) {
+      if (!j["id"].is_string()) Fail(scope, path, "'id' must be a string");
+      std::string id = j["id"].get<std::string>();
+      if (!scope.ids.emplace(id, o).second) Fail(scope, path, "id '" + id + "' is used twice");
+    }
+    if (j.contains("keep") && j["keep"].is_boolean() && j["keep"].get<bool>() && !dormant) kept_.push_back(o);
+    if (j.contains("children")) {
+      if (!j["children"].is_array()) Fail(scope, path, "'children' must be an array");
+      for (const json& child : j["children"]) BuildObject(child, scope, o, dormant, path);
+    }
+    return o;
+  }
+
+  /// "set": {"Child/Path": {object keys, "components": [...]}} inside a template instance.
+  void ApplyOverrides(SceneObject& root, const json& set, Scope& scope, const std::string& path) {
+    if (!set.is_object()) Fail(scope, path, "'set' must map child paths to changes");
+    for (auto it = set.begin(); it != set.end(); ++it) {
+      SceneObject* target = it.key().empty() || it.key() == "." ? &root : root.FindChild(it.key());
+      std::string target_path = JoinPath(path, it.key());
+      if (!target) Fail(scope, target_path, "no such child in the template instance");
+      const json& change = it.value();
+      if (!change.is_object()) Fail(scope, target_path, "a change is a JSON object");
+      for (auto k = change.begin(); k != change.end(); ++k)
+        if (k.key() == "template" || k.key() == "set" || k.key() == "keep" || !ObjectKeys().count(k.key()))
+          Fail(scope, target_path, "'" + k.key() + "' cannot be changed here");
+      ApplyObjectKeys(*target, change, scope, target_path);
+      if (change.contains("components")) AddComponents(*target, change["components"], scope, target_path, true);
+      if (change.contains("children")) {
+        if (!change["children"].is_array()) Fail(scope, target_path, "'children' must be an array");
+        for (const json& child : change["children"]) BuildObject(child, scope, target, target->dormant(), target_path);
+      }
+      if (change.contains("id")) {
+        std::string id = change["id"].get<std::string>();
+        if (!scope.ids.emplace(id, target).second) Fail(scope, target_path, "id '" + id + "' is used twice");
+      }
+    }
+  }
+
+  static std::string JoinPath(const std::string& a, const std::string& b) { return a.empty() ? b : a + "/" + b; }
+
+  /// The dormant prototype of a template file, built once per load.
+  SceneObject* Template(const std::string& name, const Scope& from, const std::string& path) {
+    auto found = templates_.find(name);
+    if (found != templates_.end()) {
+      if (!found->second) Fail(from, path, "template '" + name + "' contains itself");
+      return found->second;
+    }
+    if (name.empty() || name.find('/') != std::string::npos || name.find("..") != std::string::npos)
+      Fail(from, path, "bad template name '" + name + "'");
+    std::string file = "templates/" + name + ".json";
+    try {
+      json doc = ReadJson(asset_dir_ + "/" + file, file);
+      if (!doc.is_object() || !doc.contains("object")) throw LoadError(file + ": a template file holds one \"object\"");
+      templates_[name] = nullptr;  // marks it under construction
+      scopes_.push_back(std::make_unique<Scope>());
+      Scope& scope = *scopes_.back();
+      scope.file = file;
+      docs_.push_back(std::make_unique<json>(std::move(doc)));
+      SceneObject* root = BuildObject((*docs_.back())["object"], scope, nullptr, /*dormant=*/true, "");
+      FillPending(scope);
+      templates_[name] = root;
+      return root;
+    } catch (const LoadError& e) {
+      // Name the place that asked for the template too.
+      Fail(from, path, "template '" + name + "': " + e.what());
+    }
+  }
+
+ public:
+  json ReadJson(const std::string& full_path, const std::string& label) {
+    std::ifstream in(full_path, std::ios::binary);
+    if (!in) throw LoadError(label + ": cannot read the file");
+    std::stringstream text;
+    text << in.rdbuf();
+    return ParseJson(text.str(), label);
+  }
+
+  static json ParseJson(const std::string& text, const std::string& label) {
+    try {
+      return json::parse(text);
+    } catch (const json::parse_error& e) {
+      throw LoadError(label + ": not valid JSON (" + e.what() + ")");
+    }
+  }
+
+ private:
+  /// Resolves "#id", "#id/Child/Path" and "@Template".
+  SceneObject* ResolveObject(const json& j, const Scope& scope, const std::string& path, const std::string& field) {
+    if (j.is_null()) return nullptr;
+    if (!j.is_string()) throw std::invalid_argument("a reference is \"#id\", \"#id/Child\", \"@Template\" or null");
+    std::string ref = j.get<std::string>();
+    if (ref.size() > 1 && ref[0] == '@') return Template(ref.substr(1), scope, path);
+    if (ref.size() < 2 || ref[0] != '#') throw std::invalid_argument("a reference is \"#id\", \"#id/Child\", \"@Template\" or null");
+    std::string id = ref.substr(1), rest;
+    if (auto slash = id.find('/'); slash != std::string::npos) {
+      rest = id.substr(slash + 1);
+      id = id.substr(0, slash);
+    }
+    auto it = scope.ids.find(id);
+    if (it == scope.ids.end()) throw std::invalid_argument("no object with id '" + id + "'");
+    SceneObject* o = rest.empty() ? it->second : it->second->FindChild(rest);
+    if (!o) throw std::invalid_argument("'" + ref + "' names no child");
+    return o;
+  }
+
+  Argument ReadArgument(const json& j, ArgKind kind, const Scope& scope, const std::string& path) {
+    switch (kind) {
+      case ArgKind::None: throw std::invalid_argument("this operation takes no argument");
+      case ArgKind::Int:
+        if (j.is_boolean()) return j.get<bool>() ? 1 : 0;
+        if (!j.is_number_integer()) throw std::invalid_argument("the argument must be an integer");
+        return j.get<int>();
+      case ArgKind::Float: return ReadFloat(j);
+      case ArgKind::String:
+        if (!j.is_string()) throw std::invalid_argument("the argument must be a string");
+        return j.get<std::string>();
+      case ArgKind::Object: return Ref<SceneObject>(ResolveObject(j, scope, path, "argument"));
+    }
+    return {};
+  }
+
+  Event ReadEvent(const json& j, const Scope& scope, const std::string& path) {
+    if (!j.is_array()) throw std::invalid_argument("an event is an array of bindings");
+    Event event;
+    for (const json& b : j) {
+      if (!b.is_object() || !b.contains("target") || !b.contains("operation"))
+        throw std::invalid_argument("a binding needs \"target\" and \"operation\"");
+      SceneObject* target = ResolveObject(b["target"], scope, path, "target");
+      if (!target) throw std::invalid_argument("a binding needs a target");
+      std::string op = b["operation"].get<std::string>();
+      std::string cls = b.value("class", std::string());
+      Component* component = nullptr;
+      const OperationInfo* info = nullptr;
+      for (auto& c : target->components()) {
+        if (!cls.empty() && c->info().name != cls) continue;
+        if ((info = c->info().FindOperation(op))) {
+          component = c.get();
+          break;
+        }
+      }
+      if (!component)
+        throw std::invalid_argument("no component" + (cls.empty() ? std::string() : " " + cls) + " on '" + target->name +
+                                    "' has an operation '" + op + "'");
+      Binding binding{Ref<Component>(component), op, {}};
+      if (b.contains("argument")) binding.argument = ReadArgument(b["argument"], info->arg, scope, path);
+      event.bindings.push_back(std::move(binding));
+    }
+    return event;
+  }
+
+  Value ReadElement(const json& j, const FieldType& type, const Scope& scope, const std::string& path, const std::string& field) {
+    switch (type.kind) {
+      case FieldKind::Bool:
+        if (!j.is_boolean()) throw std::invalid_argument("expected true or false");
+        return j.get<bool>();
+      case FieldKind::Int:
+        if (!j.is_number_integer()) throw std::invalid_argument("expected an integer");
+        return j.get<int>();
+      case FieldKind::Float: return ReadFloat(j);
+      case FieldKind::String:
+        if (!j.is_string()) throw std::invalid_argument("expected a string");
+        return j.get<std::string>();
+      case FieldKind::Vec2: {
+        Vec3 v = ReadVector(j, false);
+        return Vec2{v.x, v.y};
+      }
+      case FieldKind::Vec3: return ReadVector(j, true);
+      case FieldKind::Color: return ReadColor(j);
+      case FieldKind::Object: return ResolveObject(j, scope, path, field);
+      case FieldKind::Component: {
+        SceneObject* o = ResolveObject(j, scope, path, field);
+        if (!o) return static_cast<Component*>(nullptr);
+        Component* c = type.find_on(*o);
+        if (!c) throw std::invalid_argument("'" + o->name + "' has no " + type.component_class);
+        return c;
+      }
+      case FieldKind::Event: return ReadEvent(j, scope, path);
+      case FieldKind::Json: return j.dump();
+    }
+    return {};
+  }
+
+  void FillPending(Scope& scope) {
+    // Only this scope's entries; a template built in the middle adds and fills its own.
+    std::vector<PendingFields> mine;
+    for (auto it = pending_.begin(); it != pending_.end();) {
+      if (it->scope == &scope) {
+        mine.push_back(*it);
+        it = pending_.erase(it);
+      } else {
+        ++it;
+      }
+    }
+    for (const PendingFields& p : mine) {
+      const ClassInfo& info = p.component->info();
+      for (auto it = p.fields->begin(); it != p.fields->end(); ++it) {
+        const std::string& key = it.key();
+        if (key == "class" || key == "comment") continue;
+        std::string where = "field '" + info.name + "." + key + "'";
+        if (key == "enabled") {
+          if (!it->is_boolean()) Fail(scope, p.object_path, where + ": expected true or false");
+          p.component->enabled = it->get<bool>();
+          continue;
+        }
+        const FieldInfo* field = info.FindField(key);
+        if (!field) Fail(scope, p.object_path, where + ": " + info.name + " has no such field");
+        try {
+          Value v;
+          if (field->type.is_array && field->type.kind != FieldKind::Event) {
+            if (!it->is_array()) throw std::invalid_argument("expected an array");
+            ValueList list;
+            for (const json& e : *it) list.push_back(ReadElement(e, field->type, scope, p.object_path, key));
+            v = Value(std::move(list));
+          } else {
+            v = ReadElement(*it, field->type, scope, p.object_path, key);
+          }
+          if (field->validate) {
+            std::string problem;
+            if (auto text = v.As<std::string>(); text && !field->validate(*text, &problem)) throw std::invalid_argument(problem);
+          }
+          field->set(*p.component, v);
+        } catch (const std::invalid_argument& e) {
+          Fail(scope, p.object_path, where + ": " + e.what());
+        } catch (const json::exception& e) {
+          Fail(scope, p.object_path, where + ": " + e.what());
+        } catch (const LoadError&) {
+          throw;
+        }
+      }
+    }
+  }
+
+  Engine& engine_;
+  std::string asset_dir_;
+  std::vector<std::unique_ptr<Scope>> scopes_;
+  std::vector<std::unique_ptr<json>> docs_;
+  std::map<std::string, SceneObject*> templates_;
+  std::vector<PendingFields> pending_;
+  std::vector<SceneObject*> kept_;
+  PhysicsSettings physics_;
+};
+
+SceneLoader::SceneLoader(Engine& engine, std::string asset_dir) : engine_(engine), asset_dir_(std::move(asset_dir)) {}
+SceneLoader::~SceneLoader() = default;
+
+bool SceneLoader::SceneExists(const std::string& name) const {
+  if (name.empty() || name.find('/') != std::string::npos || name.find("..") != std::string::npos) return false;
+  return std::filesystem::is_regular_file(asset_dir_ + "/scenes/" + name + ".json");
+}
+
+bool SceneLoader::LoadScene(const std::string& name, std::string* error) {
+  std::string label = "scenes/" + name + ".json";
+  if (!SceneExists(name)) {
+    if (error) *error = label + ": no such scene";
+    return false;
+  }
+  std::ifstream in(asset_dir_ + "/" + label, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return LoadSceneText(name, text.str(), label, error);
+}
+
+bool SceneLoader::LoadSceneText(const std::string& name, const std::string& json_text, const std::string& file_label,
+                                std::string* error) {
+  Scene& scene = engine_.scene();
+  SceneObject* staging = scene.BeginStaging();
+  LoadSession session(engine_, asset_dir_);
+  try {
+    json doc = LoadSession::ParseJson(json_text, file_label);
+    session.BuildScene(doc, file_label, staging);
+  } catch (const LoadError& e) {
+    scene.DiscardStaging();
+    if (error) *error = e.what();
+    return false;
+  }
+  // Every scene starts from the default physics settings plus its own.
+  PhysicsWorld& physics = scene.physics();
+  physics.SetGravity(session.physics().gravity);
+  for (int a = 0; a < kLayerCount; ++a)
+    for (int b = a; b < kLayerCount; ++b)
+      if (!physics.LayersCollide(a, b)) physics.SetLayersCollide(a, b, true);
+  for (auto [a, b] : session.physics().apart) physics.SetLayersCollide(a, b, false);
+  physics.ResetStepClock();
+  scene.CommitStaging(name, session.kept());
+  return true;
+}
+
+}  // namespace grapnel

@@ -1,0 +1,106 @@
+// SceneObject: a node of the scene with a name, tag, layer, active flag, transform and components.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/ref.h"
+#include "platform/transform.h"
+
+namespace grapnel {
+
+class Area;
+class ClassInfo;
+class Component;
+class Scene;
+
+class SceneObject {
+ public:
+  SceneObject(Scene& scene, std::string name);
+  ~SceneObject();
+  SceneObject(const SceneObject&) = delete;
+  SceneObject& operator=(const SceneObject&) = delete;
+
+  std::string name;
+  std::string tag;
+  int layer = 0;
+  Transform transform{*this};
+
+  Scene& scene() const { return *scene_; }
+
+  bool active_self() const { return active_self_; }
+  /// Active itself and every ancestor active (and not destroyed).
+  bool active_in_hierarchy() const;
+  /// Deactivating ends the timed sequences of every component below and ends trigger contacts at
+  /// the next physics step; activating runs creation hooks that have not run yet.
+  void SetActive(bool active);
+  bool destroyed() const { return destroyed_; }
+  /// A template: never active, never updated, not in physics; only cloned.
+  bool dormant() const { return dormant_; }
+
+  /// Adds a component of class T (or of a registered class by description).
+  template <class T>
+  T* AddComponent() { return static_cast<T*>(Attach(std::unique_ptr<Component>(new T()))); }
+  Component* AddComponent(const ClassInfo& info);
+  const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+
+  template <class T>
+  T* GetComponent() const {
+    for (auto& c : components_)
+      if (auto t = dynamic_cast<T*>(c.get())) return t;
+    return nullptr;
+  }
+  /// The first T on this object or below it, depth first; inactive ones only when asked.
+  template <class T>
+  T* GetComponentInChildren(bool include_inactive = false) const {
+    if (!include_inactive && !active_in_hierarchy()) return nullptr;
+    if (auto t = GetComponent<T>()) return t;
+    for (SceneObject* child : transform.children())
+      if (auto t = child->GetComponentInChildren<T>(include_inactive)) return t;
+    return nullptr;
+  }
+  template <class T>
+  T* GetComponentInParent() const {
+    for (const SceneObject* o = this; o; o = o->transform.parent())
+      if (auto t = o->GetComponent<T>()) return t;
+    return nullptr;
+  }
+
+  /// A descendant by a path of names relative to this object ("InfoScreen/Play").
+  SceneObject* FindChild(std::string_view path) const;
+  /// Names from the root down, joined by '/'.
+  std::string Path() const;
+
+  /// Calls the hook on every component of this object (trigger contacts, particle hits).
+  void SendTriggerEnter(Area& other);
+  void SendTriggerStay(Area& other);
+  void SendTriggerExit(Area& other);
+  void SendParticleHit(SceneObject& particles);
+
+  const std::shared_ptr<Anchor>& anchor() const { return anchor_; }
+
+ private:
+  friend class Scene;
+  friend class Transform;
+  Component* Attach(std::unique_ptr<Component> component);
+  /// Runs the activation consequences for this subtree when its hierarchy activity changed.
+  void HierarchyActivityChanged(bool was_active);
+  void OnBecameActive();
+  void OnBecameInactive();
+
+  Scene* scene_;
+  bool active_self_ = true;
+  bool destroyed_ = false;
+  bool dormant_ = false;
+  std::vector<std::unique_ptr<Component>> components_;
+  std::shared_ptr<Anchor> anchor_;
+};
+
+/// Activates or deactivates an optional referenced object; an empty reference is skipped.
+inline void SetActiveIfPresent(const Ref<SceneObject>& object, bool active) {
+  if (object) object->SetActive(active);
+}
+
+}  // namespace grapnel

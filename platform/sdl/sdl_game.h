@@ -1,0 +1,32 @@
+// The windowed game: an SDL2 window running the engine's frames, drawing them and playing sound.
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace grapnel {
+
+class Engine;
+
+struct WindowOptions {
+  int width = 1280, height = 720;
+  bool fullscreen = false;
+  /// Kept for the caller's use: the input file being replayed (RunWindowed does not read it).
+  std::string input_script_path;
+  /// Where to save a PNG of the window at `screenshot_at` (unscaled seconds); then the run ends.
+  std::string screenshot_path;
+  double screenshot_at = -1;
+};
+
+/// Opens a resizable window and runs frames at engine.app.target_frame_rate until the window closes
+/// or the game quits. Every frame the engine gets the same fixed delta, 1 / target_frame_rate, as
+/// a headless run does: when drawing is slow the game slows down rather than skipping. Per frame:
+/// Input::BeginFrame, window events into the input, `before_frame(engine)`, Engine::Frame, drawing.
+/// F11 toggles full screen and F1 the debug overlay. engine.app.screen is kept at the size of the
+/// game's 16:9 view in pixels (the whole drawable area when the window is 16:9), and the game's
+/// resolution requests are followed. Without a display the offscreen video driver is used.
+/// Returns the exit status: 0 after a normal end or a saved screenshot, 1 when the window or the
+/// screenshot could not be made.
+int RunWindowed(Engine& engine, const WindowOptions& options, std::function<void(Engine&)> before_frame);
+
+}  // namespace grapnel

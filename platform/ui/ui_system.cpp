@@ -1,0 +1,206 @@
+// UiSystem: pointer hit testing, control events, text focus and scripted clicks.
+#include "platform/ui/ui_system.h"
+
+#include "platform/engine.h"
+#include "platform/scene.h"
+#include "platform/ui/text_field.h"
+#include "platform/ui/ui_control.h"
+#include "platform/ui/ui_image.h"
+#include "platform/ui/ui_walk.h"
+
+namespace grapnel {
+namespace {
+
+UiControl* ControlOn(const SceneObject& object) {
+  for (auto& c : object.components())
+    if (auto* control = dynamic_cast<UiControl*>(c.get()); control && control->enabled) return control;
+  return nullptr;
+}
+
+bool Alive(const Ref<UiControl>& control) { return control && control->IsActiveAndEnabled(); }
+
+}  // namespace
+
+UiSystem::UiSystem(Engine& engine) : engine_(engine) {}
+UiSystem::~UiSystem() = default;
+
+UiControl* UiSystem::hovered() const { return hovered_.get(); }
+UiControl* UiSystem::pressed() const { return pressed_.get(); }
+TextField* UiSystem::focused() const { return focused_.get(); }
+
+// --- Pointer -----------------------------------------------------------------------------------
+
+void UiSystem::HandleInput() {
+  RunQueuedActions();
+
+  Input& in = engine_.input;
+  bool touching = in.touch_count() > 0;
+  if (touching)
+    touch_mode_ = true;
+  else if (!(in.pointer == last_pointer_) && !in.primary.held && !in.primary.released)
+    touch_mode_ = false;  // a mouse moved
+  last_pointer_ = in.pointer;
+  // A touch pointer exists only while a finger is down; a press implies it is there.
+  bool present = !touch_mode_ || touching || in.primary.pressed || in.primary.held;
+
+  bool over_ui = false;
+  Ref<UiControl> hit(HitTest(in.pointer, &over_ui));
+  if (present) SetHovered(hit.get());
+
+  if (in.primary.pressed) {
+    if (UiControl* control = hit.get()) {
+      pressed_ = hit;
+      in.ConsumePrimaryPress();
+      Press(*control);
+      if (Alive(hit)) hit->PointerDrag(in.pointer);
+    } else {
+      Focus(nullptr);
+      if (over_ui) in.ConsumePrimaryPress();
+    }
+  } else if (in.primary.held && Alive(pressed_)) {
+    pressed_->PointerDrag(in.pointer);
+  }
+
+  if (in.primary.released && pressed_) {
+    Ref<UiControl> released = pressed_;
+    pressed_ = nullptr;
+    if (Alive(released)) released->PointerRelease();
+    if (Alive(released) && released == hit && released->IsInteractive()) released->PointerClick();
+  }
+
+  if (touch_mode_ && !touching && !in.primary.held) SetHovered(nullptr);
+
+  EditFocusedText();
+}
+
+UiControl* UiSystem::HitTest(Vec2 p, bool* over_ui) {
+  *over_ui = false;
+  hits_.clear();
+  CollectCanvases(engine_.scene(), canvases_);
+  for (Canvas* canvas : canvases_) {
+    SceneObject* root = &canvas->object();
+    WalkCanvas(*canvas, [&](SceneObject& o, const Rect& rect) {
+      const UiImage* image = o.GetComponent<UiImage>();
+      bool blocks = image && image->enabled && image->raycast_target;
+      const UiControl* control = ControlOn(o);
+      if (blocks || (control && control->IsInteractive())) hits_.push_back({&o, root, rect});
+    });
+  }
+  for (auto it = hits_.rbegin(); it != hits_.rend(); ++it) {
+    if (!it->rect.Contains(p)) continue;
+    *over_ui = true;
+    // The nearest enabled control at or above what was hit answers, if it is interactable.
+    for (SceneObject* o = it->object; o; o = o->transform.parent()) {
+      if (UiControl* control = ControlOn(*o)) return control->IsInteractive() ? control : nullptr;
+      if (o == it->canvas_object) break;
+    }
+    return nullptr;
+  }
+  return nullptr;
+}
+
+void UiSystem::SetHovered(UiControl* control) {
+  if (hovered_.get() == control) return;
+  Ref<UiControl> previous = hovered_;
+  hovered_ = Ref<UiControl>(control);
+  if (Alive(previous)) previous->PointerExit();
+  Ref<UiControl> next(control);
+  if (Alive(next)) next->PointerEnter();
+}
+
+void UiSystem::Press(UiControl& control) {
+  Ref<UiControl> ref(&control);
+  Focus(dynamic_cast<TextField*>(&control));
+  if (Alive(ref)) ref->PointerPress();
+}
+
+// --- Text focus --------------------------------------------------------------------------------
+
+void UiSystem::Focus(TextField* field) {
+  if (focused_.get() == field) return;
+  if (TextField* old = focused_.get()) old->focused_ = false;
+  focused_ = Ref<TextField>(field);
+  if (field) field->focused_ = true;
+}
+
+void UiSystem::EditFocusedText() {
+  TextField* field = focused_.get();
+  if (!field) return;
+  if (!field->IsInteractive()) {
+    Focus(nullptr);
+    return;
+  }
+  const Input& in = engine_.input;
+  // Erasing comes before this frame's typed text: a key press arrives before its text.
+  if (in.KeyPressed("backspace") || !in.text_typed.empty()) {
+    std::string edited = field->text;
+    if (in.KeyPressed("backspace")) EraseLastCharacter(edited);
+    edited += in.text_typed;
+    field->SetText(std::move(edited));
+  }
+  if (in.KeyPressed("return")) Focus(nullptr);
+}
+
+// --- Scripts -----------------------------------------------------------------------------------
+
+UiControl* UiSystem::FindControl(std::string_view path) const {
+  SceneObject* object = engine_.scene().Find(path);
+  if (!object) return nullptr;
+  UiControl* control = ControlOn(*object);
+  return control && control->IsInteractive() ? control : nullptr;
+}
+
+bool UiSystem::RunAction(Action action, std::string_view path) {
+  UiControl* found = FindControl(path);
+  if (!found) return false;
+  Ref<UiControl> control(found);
+  if (action != Action::Unhold) {
+    control->PointerEnter();
+    if (Alive(control)) Press(*control);
+  }
+  if (action != Action::Hold) {
+    if (Alive(control)) control->PointerRelease();
+    if (action == Action::Click && Alive(control) && control->IsInteractive()) control->PointerClick();
+    if (Alive(control)) control->PointerExit();
+  }
+  return true;
+}
+
+const char* UiSystem::ActionName(Action action) {
+  switch (action) {
+    case Action::Click: return "click";
+    case Action::Hold: return "hold";
+    case Action::Unhold: return "unhold";
+  }
+  return "";
+}
+
+bool UiSystem::Click(std::string_view path) { return RunAction(Action::Click, path); }
+bool UiSystem::Hold(std::string_view path) { return RunAction(Action::Hold, path); }
+bool UiSystem::Unhold(std::string_view path) { return RunAction(Action::Unhold, path); }
+
+void UiSystem::QueueClick(std::string path, std::string origin) { queue_.push_back({Action::Click, std::move(path), std::move(origin)}); }
+void UiSystem::QueueHold(std::string path, std::string origin) { queue_.push_back({Action::Hold, std::move(path), std::move(origin)}); }
+void UiSystem::QueueUnhold(std::string path, std::string origin) { queue_.push_back({Action::Unhold, std::move(path), std::move(origin)}); }
+
+void UiSystem::RunQueuedActions() {
+  if (queue_.empty()) return;
+  // An action's events may queue more; those wait for the next frame.
+  std::vector<QueuedAction> due;
+  due.swap(queue_);
+  for (const QueuedAction& a : due) {
+    if (RunAction(a.action, a.path)) continue;
+    std::string message = a.origin.empty() ? std::string() : a.origin + ": ";
+    message += ActionName(a.action);
+    message += " " + a.path + ": no active, interactable control there";
+    problems_.push_back(std::move(message));
+  }
+}
+
+std::vector<std::string> UiSystem::TakeScriptProblems() {
+  std::vector<std::string> out;
+  out.swap(problems_);
+  return out;
+}
+
+}  // namespace grapnel

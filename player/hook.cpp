@@ -1,0 +1,34 @@
+// Hook: the hook head's contacts. It sticks to what it meets while flying, rides moving platforms
+// and presses gate buttons.
+#include "player/hook.h"
+
+#include "platform/by_name.h"
+#include "platform/physics/area.h"
+#include "player/contact_names.h"
+#include "player/player.h"
+
+namespace grapnel {
+
+void Hook::Describe(ClassBuilder<Hook>& d) { d.Field("Parent", &Hook::Parent).Field("play", &Hook::play); }
+
+void Hook::OnTriggerEnter(Area& other) {
+  SceneObject& body = other.object();
+  if (body.name == kPlatformerName && Parent) Parent->transform.SetParent(&body);
+  if (body.name == "TriggerGateButtonChecker")
+    if (Component* gate = GetComponentByClassName(body, "Traps")) gate->CallOperation("DoGate");
+}
+
+void Hook::OnTriggerStay(Area& other) {
+  SceneObject& body = other.object();
+  if (body.tag == kPlayerTag || !play) return;
+  // What the hero carries (a key below his KeyPoint) is part of him: the hook starts inside it.
+  if (body.transform.IsChildOf(play->object())) return;
+  if (play->HookGo && !play->HookOn && body.name != "GatePortalInserted") {
+    play->HookOn = true;
+    play->OnceGo = true;
+    play->HookGo = false;
+    play->HookStopped();
+  }
+}
+
+}  // namespace grapnel

@@ -1,0 +1,23 @@
+// Hook: the hook head. Sticks to what it touches, rides moving platforms, presses gate buttons.
+#pragma once
+
+#include "platform/component.h"
+
+namespace grapnel {
+
+class Player;
+
+class Hook : public Component {
+  GRAPNEL_COMPONENT(Hook)
+ public:
+  /// The object that rides a moving platform (the hero's Hook object); the next throw detaches it.
+  Ref<SceneObject> Parent;
+  /// The level's hero.
+  Ref<Player> play;
+
+  void OnTriggerEnter(Area& other) override;
+  /// Sticks while flying to any body not tagged "Player" and not an inserted gate portal.
+  void OnTriggerStay(Area& other) override;
+};
+
+}  // namespace grapnel

@@ -1,0 +1,139 @@
+// Player: the hero's typed lines (opening, angry, puzzle) and what their ends open up.
+#include "player/player.h"
+
+#include <string>
+#include <vector>
+
+#include "enemies/enemy.h"
+#include "level/manager.h"
+#include "platform/audio/audio_source.h"
+#include "platform/by_name.h"
+#include "platform/render/text_label.h"
+#include "platform/scene.h"
+#include "player/animal_talker.h"
+#include "player/typed_text.h"
+
+namespace grapnel {
+
+namespace {
+
+// Seconds per typed character (real time) and the hold after a line (game time).
+constexpr double kOpeningCharSeconds = 0.05;
+constexpr double kAngryCharSeconds = 0.04;
+constexpr double kPuzzleCharSeconds = 0.05;
+constexpr double kLineHoldSeconds = 2.5;
+
+void Clear(const Ref<TextLabel>& label) {
+  if (label) label->text.clear();
+}
+
+/// Starts the survival pursuer of a boss level, if the level has one.
+void StartBoss(Manager& manager) {
+  if (!manager.Boss) return;
+  manager.Boss->enabled = true;
+  manager.Boss->Target = true;
+  manager.lastLevel = true;
+}
+
+}  // namespace
+
+void Player::TypeCharacter(TextLabel* label, const std::string& character) {
+  if (dialSound && !dialSound->IsPlaying()) dialSound->Play();
+  if (label) label->text += character;
+}
+
+void Player::CallDial() { StartSequence("Dial"); }
+
+Sequence Player::Dial() {
+  const std::string line = Talk;
+  Clear(dil);
+  for (const std::string& c : TypedCharacters(line)) {
+    TypeCharacter(dil.get(), c);
+    co_await WaitUnscaledSeconds(kOpeningCharSeconds);
+  }
+  co_await WaitSeconds(kLineHoldSeconds);
+
+  Clear(dil);
+  WaitforStart = true;
+  if (Manager* manager = Manager::manage.get()) {
+    manager->GoTimer = true;
+    if (manager->SkipButton) manager->SkipButton->SetActive(false);
+    manager->DialougeSkip = false;
+  }
+  if (Component* boss = FindComponentByClassName(scene(), "Chapter2Boss")) boss->CallOperation("doCycle");
+  if (Manager* manager = Manager::manage.get()) StartBoss(*manager);
+  ShowPlayButtons(true);
+}
+
+void Player::CallEndDialougeViaButton() {
+  StopSequence("Dial");
+  Clear(dil);
+  WaitforStart = true;
+  if (Manager* manager = Manager::manage.get()) {
+    manager->GoTimer = true;
+    StartBoss(*manager);
+  }
+  ShowPlayButtons(true);
+}
+
+Sequence Player::Dial3() {
+  const std::string line = Talk3;
+  Clear(dil);
+  for (const std::string& c : TypedCharacters(line)) {
+    TypeCharacter(dil.get(), c);
+    co_await WaitUnscaledSeconds(kAngryCharSeconds);
+  }
+  co_await WaitSeconds(kLineHoldSeconds);
+  Clear(dil);
+}
+
+void Player::PuzzleCallDia() {
+  if (AnimalTalker* talker = AnimalTalker::talker.get())
+    if (OurAnimal >= 0 && OurAnimal < static_cast<int>(talker->PuzzleDialouge.size()))
+      Talk4 = talker->PuzzleDialouge[OurAnimal];
+  Clear(dil);
+  WaitforStart = false;
+  if (Manager* manager = Manager::manage.get()) {
+    manager->GoTimer = false;
+    if (manager->PuzzleSkipButton) manager->PuzzleSkipButton->SetActive(true);
+    manager->DialougeSkip = true;
+    manager->SetCamForPuzzle(false);
+  }
+  ShowPlayButtons(false);
+  StartSequence("PuzzleFinishedDialouge");
+}
+
+Sequence Player::PuzzleFinishedDialouge() {
+  const std::string line = Talk4;
+  Clear(dil);
+  for (const std::string& c : TypedCharacters(line)) {
+    TypeCharacter(dil.get(), c);
+    co_await WaitUnscaledSeconds(kPuzzleCharSeconds);
+  }
+  co_await WaitSeconds(kLineHoldSeconds);
+
+  Clear(dil);
+  WaitforStart = true;
+  if (Manager* manager = Manager::manage.get()) {
+    manager->GoTimer = true;
+    if (manager->PuzzleSkipButton) manager->PuzzleSkipButton->SetActive(false);
+    manager->DialougeSkip = false;
+  }
+  ShowPlayButtons(true);
+}
+
+void Player::SkipPuzzleDialouge() {
+  Manager* manager = Manager::manage.get();
+  if (manager && manager->PuzzleSkipButton) manager->PuzzleSkipButton->SetActive(false);
+  StopSequence("PuzzleFinishedDialouge");
+  Clear(dil);
+  WaitforStart = true;
+  if (manager) {
+    manager->GoTimer = true;
+    if (manager->SkipButton) manager->SkipButton->SetActive(false);
+    manager->DialougeSkip = false;
+  }
+  ShowPlayButtons(true);
+}
+
+}  // namespace grapnel

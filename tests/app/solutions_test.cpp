@@ -1,0 +1,86 @@
+// Level solutions: every tests/solutions/NAME.input replays scene NAME to the load of the scene
+// that follows it; every chapter level scene loads; chapter 1 chains to the menu with a solution each.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "tests/sim_harness.h"
+
+namespace grapnel {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::Sim;
+using testing::SimResult;
+
+const fs::path kSolutionDir = fs::path(GRAPNEL_TEST_DATA_DIR).parent_path() / "solutions";
+const fs::path kSceneDir = fs::path(GRAPNEL_ASSET_DIR) / "scenes";
+constexpr const char* kReplaySeconds = "120";
+constexpr const char* kLastLevelNext = "MainMenu";
+
+std::vector<fs::path> FilesIn(const fs::path& dir, const std::regex& name) {
+  std::vector<fs::path> files;
+  for (const auto& entry : fs::directory_iterator(dir))
+    if (entry.is_regular_file() && std::regex_match(entry.path().filename().string(), name))
+      files.push_back(entry.path());
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+/// The hero's NextLevel as the level file sets it on its Level placement ("" when it sets none).
+std::string NextLevelOf(const std::string& scene) {
+  std::ifstream in(kSceneDir / (scene + ".json"));
+  const nlohmann::json file = nlohmann::json::parse(in);
+  for (const auto& object : file.at("objects")) {
+    if (object.value("template", "") != "Level") continue;
+    const auto& player = object.at("set").at("Player");
+    for (const auto& component : player.at("components"))
+      if (component.value("class", "") == "Player") return component.value("NextLevel", "");
+  }
+  return "";
+}
+
+TEST(Solutions, EverySolutionReplaysItsSceneToTheNextOne) {
+  const auto solutions = FilesIn(kSolutionDir, std::regex(R"(.*\.input)"));
+  ASSERT_FALSE(solutions.empty()) << "no solutions in " << kSolutionDir;
+  for (const fs::path& solution : solutions) {
+    const std::string scene = solution.stem().string();
+    SCOPED_TRACE(scene);
+    std::string next = NextLevelOf(scene);
+    if (next.empty()) next = kLastLevelNext;
+    SimResult r = Sim({"--scene", scene, "--input", solution.string(), "--until-scene", next, "--seconds",
+                       kReplaySeconds, "--dump", "scene"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(nlohmann::json::parse(r.out).at("scene"), next) << "the solution did not reach the next scene";
+  }
+}
+
+TEST(Solutions, EveryChapterLevelLoads) {
+  const auto levels = FilesIn(kSceneDir, std::regex(R"(C\dLevel\d\.json)"));
+  ASSERT_FALSE(levels.empty());
+  for (const fs::path& level : levels) {
+    const std::string scene = level.stem().string();
+    SCOPED_TRACE(scene);
+    SimResult r = Sim({"--scene", scene, "--seconds", "0"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(r.err.empty()) << r.err;
+  }
+}
+
+TEST(Solutions, ChapterOneLevelsChainToTheMenuEachWithASolution) {
+  for (int n = 1; n <= 5; ++n) {
+    const std::string scene = "C1Level" + std::to_string(n);
+    EXPECT_EQ(NextLevelOf(scene), n < 5 ? "C1Level" + std::to_string(n + 1) : kLastLevelNext) << scene;
+    EXPECT_TRUE(fs::exists(kSolutionDir / (scene + ".input"))) << "no solution for " << scene;
+  }
+}
+
+}  // namespace
+}  // namespace grapnel

@@ -1,0 +1,236 @@
+// Audio: playback bookkeeping in real time, pause and loop, mixer decibels reaching the backend,
+// the synthesised library's determinism and the game's sound list.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/audio/audio_backend.h"
+#include "platform/audio/audio_mixer.h"
+#include "platform/audio/audio_source.h"
+#include "platform/audio/audio_system.h"
+#include "platform/audio/clip_library.h"
+#include "platform/audio/synth.h"
+#include "test_scene.h"
+
+namespace grapnel {
+namespace {
+
+constexpr const char* kTestSounds = R"({"sounds": {
+  "beep": {"layers": [{"wave": "sine", "frequency": 440, "duration": 0.5}]},
+  "tune": {"tempo": 120, "layers": [{"wave": "square", "volume": 0.2, "notes": "C4:1 E4+G4:0.5 -:0.5"}]},
+  "hiss": {"layers": [{"wave": "noise", "frequency": 3000, "slideTo": 500, "duration": 0.25, "seed": 4}]}
+}})";
+
+/// Keeps what the audio system asked of the device.
+class RecordingBackend : public AudioBackend {
+ public:
+  /// Shared, so the record outlives the backend and the backend outlives no record.
+  std::shared_ptr<std::vector<std::string>> calls;
+  explicit RecordingBackend(std::shared_ptr<std::vector<std::string>> out) : calls(std::move(out)) {}
+  void Play(int voice, const AudioClip& clip, bool loop, float gain, float start) override {
+    calls->push_back("Play " + std::to_string(voice) + " " + clip.name + (loop ? " loop" : "") + " gain " + Gain(gain) +
+                     " at " + std::to_string(start));
+  }
+  void Stop(int voice) override { calls->push_back("Stop " + std::to_string(voice)); }
+  void Pause(int voice) override { calls->push_back("Pause " + std::to_string(voice)); }
+  void Resume(int voice) override { calls->push_back("Resume " + std::to_string(voice)); }
+  void SetGain(int voice, float gain) override { calls->push_back("SetGain " + std::to_string(voice) + " " + Gain(gain)); }
+  static std::string Gain(float g) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%.4f", g);
+    return text;
+  }
+};
+
+struct Fixture {
+  std::filesystem::path file = std::filesystem::temp_directory_path() /
+                               ("grapnel_sounds_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + ".json");
+  std::shared_ptr<std::vector<std::string>> calls = std::make_shared<std::vector<std::string>>();
+  std::unique_ptr<Engine> engine = testing::MakeEngine();
+  SceneObject* object = engine->scene().CreateObject("Speaker");
+  AudioSource* source = object->AddComponent<AudioSource>();
+
+  Fixture() {
+    std::ofstream(file) << kTestSounds;
+    EXPECT_TRUE(audio().LoadLibrary(file.string()));
+    audio().SetBackend(std::make_unique<RecordingBackend>(calls));
+    source->clip_name = "beep";
+    engine->scene().Begin("Test");
+  }
+  ~Fixture() { std::filesystem::remove(file); }
+  AudioSystem& audio() { return engine->audio(); }
+  /// Frames of an eighth of a second: exact in binary.
+  void Run(int frames) { testing::RunFrames(*engine, frames, 0.125f); }
+};
+
+TEST(AudioSource, EndsWhenItsClipHasPassedInRealTime) {
+  Fixture f;
+  f.engine->time.set_scale(0);  // playback does not care about the time scale
+  f.source->Play();
+  EXPECT_TRUE(f.source->IsPlaying());
+  f.Run(3);
+  EXPECT_TRUE(f.source->IsPlaying());
+  EXPECT_DOUBLE_EQ(f.source->time(), 0.375);
+  f.Run(1);
+  EXPECT_FALSE(f.source->IsPlaying());
+  EXPECT_EQ(*f.calls, (std::vector<std::string>{"Play 0 beep gain 1.0000 at 0.000000", "Stop 0"}));
+}
+
+TEST(AudioSource, LoopsKeepPlayingAndPauseHolds) {
+  Fixture f;
+  f.source->loop = true;
+  f.source->Play();
+  f.source->loop = false;  // read when playback starts
+  f.Run(10);
+  EXPECT_TRUE(f.source->IsPlaying());
+  EXPECT_DOUBLE_EQ(f.source->time(), 0.25);
+  f.source->Pause();
+  EXPECT_FALSE(f.source->IsPlaying());
+  EXPECT_TRUE(f.source->IsPaused());
+  f.Run(20);
+  EXPECT_DOUBLE_EQ(f.source->time(), 0.25);
+  f.source->UnPause();
+  EXPECT_TRUE(f.source->IsPlaying());
+  f.Run(1);
+  EXPECT_DOUBLE_EQ(f.source->time(), 0.375);
+  EXPECT_EQ(*f.calls, (std::vector<std::string>{"Play 0 beep loop gain 1.0000 at 0.000000", "Pause 0", "Resume 0"}));
+}
+
+TEST(AudioSource, ClipChangesUnknownClipsAndDeactivationStopIt) {
+  Fixture f;
+  f.source->Play();
+  f.source->SetClip("tune");
+  EXPECT_FALSE(f.source->IsPlaying());
+  EXPECT_EQ(f.source->clip(), "tune");
+  f.source->Play();
+  f.Run(7);  // the tune lasts one second
+  EXPECT_TRUE(f.source->IsPlaying());
+  f.Run(1);
+  EXPECT_FALSE(f.source->IsPlaying());
+  f.source->SetClip("no such clip");
+  f.source->Play();
+  EXPECT_FALSE(f.source->IsPlaying());
+  f.source->SetClip("beep");
+  f.source->Play();
+  f.object->SetActive(false);
+  EXPECT_FALSE(f.source->IsPlaying());
+  // A source that plays on awake starts when its object becomes active.
+  f.source->play_on_awake = true;
+  f.object->SetActive(true);
+  EXPECT_TRUE(f.source->IsPlaying());
+}
+
+TEST(AudioMixer, DecibelParametersScaleTheirGroupAtTheBackend) {
+  Fixture f;
+  SceneObject* mixers = f.engine->scene().CreateObject("Mixers");
+  auto* mixer = mixers->AddComponent<AudioMixer>();
+  f.source->volume = 0.5f;
+  f.source->Play();
+  mixer->SetFloat("Volume", -6);
+  EXPECT_FLOAT_EQ(mixer->GetFloat("Volume"), -6);
+  f.Run(1);
+  mixer->SetFloat("Music", -80);  // another group: no change here
+  f.Run(1);
+  mixer->SetFloat("Volume", -80);
+  f.Run(1);
+  EXPECT_EQ(*f.calls, (std::vector<std::string>{"Play 0 beep gain 0.5000 at 0.000000",
+                                                "SetGain 0 " + RecordingBackend::Gain(0.5f * std::pow(10.0f, -6 / 20.0f)),
+                                                "SetGain 0 0.0000"}));
+  EXPECT_FLOAT_EQ(AudioSystem::DecibelsToGain(0), 1);
+  EXPECT_FLOAT_EQ(AudioSystem::DecibelsToGain(-20), 0.1f);
+  EXPECT_FLOAT_EQ(mixer->GetFloat("Never set"), 0);
+
+  // Scene defaults apply only to parameters not yet set.
+  SceneObject* more = f.engine->scene().CreateObject("MoreMixers");
+  more->SetActive(false);
+  more->AddComponent<AudioMixer>()->parameters = R"({"Volume": 0, "Ambience": -12})";
+  more->SetActive(true);
+  EXPECT_FLOAT_EQ(f.audio().Parameter("Volume"), -80);
+  EXPECT_FLOAT_EQ(f.audio().Parameter("Ambience"), -12);
+  EXPECT_FALSE(AudioMixer::ValidateParameters(R"({"Volume": "loud"})", nullptr));
+}
+
+TEST(AudioSystem, ANewBackendTakesOverPlaybackWhereItIs) {
+  Fixture f;
+  f.source->loop = true;
+  f.source->Play();
+  f.Run(2);
+  auto fresh = std::make_shared<std::vector<std::string>>();
+  f.audio().SetBackend(std::make_unique<RecordingBackend>(fresh));
+  EXPECT_EQ(f.calls->back(), "Stop 0");
+  EXPECT_EQ(*fresh, (std::vector<std::string>{"Play 0 beep loop gain 1.0000 at 0.250000"}));
+}
+
+TEST(ClipLibrary, SynthesisIsDeterministicAndTimedByItsDefinition) {
+  ClipLibrary a, b;
+  std::string error;
+  ASSERT_TRUE(a.LoadText(kTestSounds, "test", &error)) << error;
+  ASSERT_TRUE(b.LoadText(kTestSounds, "test", &error)) << error;
+  for (const char* name : {"beep", "tune", "hiss"}) {
+    ASSERT_TRUE(a.Find(name) && b.Find(name)) << name;
+    EXPECT_EQ(a.Find(name)->samples, b.Find(name)->samples) << name;
+  }
+  EXPECT_EQ(a.Find("beep")->samples.size(), 22050u);
+  EXPECT_DOUBLE_EQ(a.Find("tune")->length(), 1.0) << "two beats at 120 per minute, the rest included";
+  // Another noise seed is another sound.
+  std::string reseeded = kTestSounds;
+  reseeded.replace(reseeded.find("\"seed\": 4"), 9, "\"seed\": 5");
+  ClipLibrary c;
+  ASSERT_TRUE(c.LoadText(reseeded, "test", &error));
+  EXPECT_NE(a.Find("hiss")->samples, c.Find("hiss")->samples);
+  EXPECT_FLOAT_EQ(NoteFrequency("A4"), 440);
+  EXPECT_NEAR(NoteFrequency("C4"), 261.6256f, 1e-3);
+  EXPECT_NEAR(NoteFrequency("Bb3"), NoteFrequency("A#3"), 1e-4);
+}
+
+TEST(ClipLibrary, BadDefinitionsAreRefusedWithTheSoundNamed) {
+  struct Case {
+    const char* text;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {R"({"sounds": {"zap": {"layers": [{"wave": "sinus", "frequency": 1, "duration": 1}]}}})", "\"wave\""},
+      {R"({"sounds": {"zap": {"layers": [{"wave": "sine", "notes": "C4:1"}]}}})", "tempo"},
+      {R"({"sounds": {"zap": {"tempo": 60, "layers": [{"wave": "sine", "notes": "H4:1"}]}}})", "unknown note \"H4\""},
+      {R"({"sounds": {"zap": {"layers": [{"wave": "sine", "frequency": 1}]}}})", "\"duration\""},
+      {R"({"sounds": {"zap": {"layers": []}}})", "non-empty"},
+      {R"({"sounds": )", "test"},
+  };
+  for (const Case& c : cases) {
+    ClipLibrary library;
+    ASSERT_TRUE(library.LoadText(kTestSounds, "test", nullptr));
+    std::string error;
+    EXPECT_FALSE(library.LoadText(c.text, "test", &error)) << c.text;
+    EXPECT_NE(error.find(c.reason), std::string::npos) << "got: " << error;
+    EXPECT_NE(library.Find("beep"), nullptr) << "a refused file leaves the library as it was";
+  }
+}
+
+TEST(ClipLibrary, TheGameHasEverySoundItNamesAndNoneClips) {
+  AudioSystem audio;
+  audio.SetAssetDir(GRAPNEL_ASSET_DIR);
+  const ClipLibrary& library = audio.library();
+  for (const char* name : {"throw", "chain", "pull", "stick", "reject", "death", "respawn", "pickup", "typing", "click",
+                           "unlock", "trap", "ability", "win", "music_menu", "music_level", "music_finale"}) {
+    const AudioClip* clip = library.Find(name);
+    ASSERT_NE(clip, nullptr) << name;
+    EXPECT_GT(clip->length(), 0) << name;
+    float peak = 0;
+    for (float s : clip->samples) peak = std::max(peak, std::abs(s));
+    EXPECT_LT(peak, 1.0f) << name << " reaches full scale";
+    EXPECT_GT(peak, 0.05f) << name << " is nearly silent";
+    if (std::string(name).rfind("music_", 0) == 0) {
+      EXPECT_GE(clip->length(), 8) << name;
+      EXPECT_LE(clip->length(), 16) << name;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace grapnel

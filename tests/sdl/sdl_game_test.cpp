@@ -1,0 +1,103 @@
+// The windowed loop under the offscreen driver: real frames, a screenshot, UI presses before the game.
+#include "platform/sdl/sdl_game.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+
+#include "platform/sdl/png_writer.h"
+#include "platform/ui/ui_system.h"
+#include "tests/platform/test_scene.h"
+#include "tests/sdl/demo_scene.h"
+#include "tests/sdl/sdl_test_support.h"
+
+namespace grapnel {
+namespace {
+
+std::filesystem::path TempFolder(const char* name) {
+  auto dir = std::filesystem::temp_directory_path() / ("grapnel_sdl_" + std::to_string(::getpid()) + "_" + name);
+  std::filesystem::create_directories(dir);
+  return dir;
+}
+
+TEST(SdlGameTest, RunsFramesAndSavesAScreenshotOfTheWindow) {
+  testing::UseHeadlessDrivers();
+  auto dir = TempFolder("shot");
+  for (int quality = 0; quality <= 2; ++quality) {
+    SCOPED_TRACE("quality " + std::to_string(quality));
+    auto engine = testing::MakeEngine();
+    engine->app.quality_level = quality;
+    testing::BuildDemoScene(*engine);
+    WindowOptions options;
+    options.screenshot_path = (dir / ("demo" + std::to_string(quality) + ".png")).string();
+    options.screenshot_at = 0.25;
+    int frames = 0;
+    int status = RunWindowed(*engine, options, [&](Engine& e) {
+      ++frames;
+      EXPECT_EQ(e.app.screen.width, 1280);
+      EXPECT_EQ(e.app.screen.height, 720);
+    });
+    ASSERT_EQ(status, 0);
+    // Fixed 1/60 s frames: the shot is taken at the end of the 15th.
+    EXPECT_EQ(frames, 15);
+    EXPECT_EQ(engine->time.frame(), 15u);
+
+    auto png = testing::DecodeStoredPng(testing::ReadBytes(options.screenshot_path),
+                                        [](const std::uint8_t* d, std::size_t n) { return Crc32(d, n); });
+    ASSERT_EQ(png.problem, "");
+    EXPECT_EQ(png.width, options.width);
+    EXPECT_EQ(png.height, options.height);
+    std::set<std::uint32_t> colours;
+    for (std::size_t i = 0; i + 2 < png.pixels.size() && colours.size() < 1000; i += 3 * 97)
+      colours.insert(png.pixels[i] << 16 | png.pixels[i + 1] << 8 | png.pixels[i + 2]);
+    EXPECT_GT(colours.size(), 100u) << "the picture is nearly one colour";
+  }
+  std::filesystem::remove_all(dir);
+}
+
+TEST(SdlGameTest, QuitRequestEndsTheRun) {
+  testing::UseHeadlessDrivers();
+  auto engine = testing::MakeEngine();
+  testing::BuildDemoScene(*engine);
+  int frames = 0;
+  WindowOptions options;
+  options.width = 640;
+  options.height = 480;  // 4:3: the game's screen is the 16:9 view inside it
+  EXPECT_EQ(RunWindowed(*engine, options, [&](Engine& e) {
+              EXPECT_EQ(e.app.screen.width, 640);
+              EXPECT_EQ(e.app.screen.height, 360);
+              if (++frames == 3) e.app.Quit();
+            }),
+            0);
+  EXPECT_EQ(frames, 3);
+}
+
+TEST(SdlGameTest, PressOnAButtonGoesToTheUiNotTheGame) {
+  testing::UseHeadlessDrivers();
+  auto engine = testing::MakeEngine();
+  Button* play = nullptr;
+  testing::BuildDemoScene(*engine, &play);
+  ASSERT_NE(play, nullptr);
+  engine->app.screen = {1280, 720, false};
+  // The Play button's rect: bottom-right, 24 px in, 220 x 76.
+  struct Case {
+    Vec2 at;
+    bool on_button;
+  } cases[] = {{{1280 - 24 - 110, 24 + 38}, true}, {{640, 360}, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.on_button ? "on the button" : "on the world");
+    engine->input.BeginFrame();
+    engine->input.pointer = c.at;
+    engine->input.PressPrimary();
+    engine->Frame(1.0f / 60);
+    EXPECT_EQ(engine->ui().pressed() == play, c.on_button);
+    EXPECT_EQ(engine->input.primary.pressed, !c.on_button) << "the game sees the press only off the UI";
+    engine->input.BeginFrame();
+    engine->input.ReleasePrimary();
+    engine->Frame(1.0f / 60);
+  }
+}
+
+}  // namespace
+}  // namespace grapnel

@@ -1,0 +1,47 @@
+// Text: DejaVu at the asked line height, one texture per key, and eviction of idle entries.
+#include "platform/sdl/text_cache.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include "tests/sdl/sdl_test_support.h"
+
+namespace grapnel {
+namespace {
+
+TEST(TextCacheTest, RendersAtTheLineHeightAndReusesTextures) {
+  testing::OffscreenRenderer sdl;
+  ASSERT_TRUE(sdl.ok());
+  FontSet fonts;
+  ASSERT_TRUE(fonts.Load(nullptr));
+  TextCache cache(sdl.renderer, fonts);
+  for (int px : {12, 24, 48, 96}) {
+    const TextCache::Entry* e = cache.Get("Hello", px, true, 0, TextAlignment::Left);
+    ASSERT_NE(e, nullptr);
+    EXPECT_NEAR(e->height, px, px * 0.1 + 1) << px;
+  }
+  const TextCache::Entry* two_lines = cache.Get("Hello\nthere", 24, true, 0, TextAlignment::Center);
+  ASSERT_NE(two_lines, nullptr);
+  EXPECT_GT(two_lines->height, 40);
+  SDL_Texture* first = cache.Get("Hello", 24, true, 0, TextAlignment::Left)->texture;
+  EXPECT_EQ(cache.Get("Hello", 24, true, 0, TextAlignment::Left)->texture, first);
+  EXPECT_NE(cache.Get("Hello", 24, true, 2, TextAlignment::Left)->texture, first);  // outlined
+  EXPECT_EQ(cache.Get("", 24, true, 0, TextAlignment::Left), nullptr);
+  std::uint64_t made = cache.made();
+  EXPECT_EQ(cache.size(), 6u);
+
+  // Used every frame, an entry stays; the others go once idle.
+  for (std::uint64_t f = 0; f <= TextCache::kIdleFrames + 1; ++f) {
+    cache.Get("Hello", 24, true, 0, TextAlignment::Left);
+    cache.EndFrame();
+  }
+  EXPECT_EQ(cache.size(), 1u);
+  EXPECT_EQ(cache.made(), made);
+  // Past the limit, the least recently used go first.
+  for (std::size_t i = 0; i < TextCache::kMaxEntries + 10; ++i) cache.Get(std::to_string(i), 16, false, 0, TextAlignment::Left);
+  cache.EndFrame();
+  EXPECT_EQ(cache.size(), TextCache::kMaxEntries);
+}
+
+}  // namespace
+}  // namespace grapnel
