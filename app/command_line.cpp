@@ -1,6 +1,7 @@
 // CommandLine: argument parsing for both modes.
 #include "app/command_line.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string_view>
 
@@ -44,6 +45,12 @@ bool ParseCommandLine(int argc, const char* const* argv, CommandLine* out, std::
     if (arg == "--help" || arg == "-h") {
       cl.help = true;
       continue;
+    }
+    static const std::string_view kOptions[] = {"--scene", "--data-dir", "--seed", "--dt", "--seconds", "--until-scene",
+                                                "--input", "--dump", "--screenshot", "--at"};
+    if (std::find(std::begin(kOptions), std::end(kOptions), arg) == std::end(kOptions)) {
+      *error = "unknown argument " + arg;
+      return false;
     }
     if (i + 1 >= argc) {
       *error = arg + ": missing value";

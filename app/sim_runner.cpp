@@ -1,6 +1,7 @@
 // SimRunner: headless frame loop with scripted input and the end-of-run dump.
 #include "app/sim_runner.h"
 
+#include <algorithm>
 #include <cmath>
 #include <ostream>
 
@@ -19,15 +20,27 @@ namespace {
 // when there is no input), so a run never goes on forever.
 constexpr double kDefaultTail = 1.0;
 constexpr double kDefaultSeconds = 10.0;
+// With --until-scene and no --seconds the run waits for that scene, up to this much game time.
+constexpr double kUntilSceneSeconds = 600.0;
 }  // namespace
 
-std::unique_ptr<Engine> MakeGameEngine(const CommandLine& cl) {
+namespace {
+std::unique_ptr<Engine> MakeEngine(const CommandLine& cl, std::string store_path) {
   RegisterGameClasses(ClassRegistry::Global());
   EngineOptions options;
   options.asset_dir = GRAPNEL_ASSET_DIR;
-  options.store_path = StoreFileIn(cl.data_dir.empty() ? DefaultDataDir() : cl.data_dir);
+  options.store_path = std::move(store_path);
   options.seed = cl.seed;
   return std::make_unique<Engine>(options);
+}
+}  // namespace
+
+std::unique_ptr<Engine> MakeGameEngine(const CommandLine& cl) {
+  return MakeEngine(cl, StoreFileIn(cl.data_dir.empty() ? DefaultDataDir() : cl.data_dir));
+}
+
+std::unique_ptr<Engine> MakeScriptedEngine(const CommandLine& cl) {
+  return MakeEngine(cl, cl.data_dir.empty() ? std::string() : StoreFileIn(cl.data_dir));
 }
 
 int RunSim(const CommandLine& cl, std::ostream& out, std::ostream& err) {
@@ -42,7 +55,9 @@ int RunSim(const CommandLine& cl, std::ostream& out, std::ostream& err) {
     err << "grapnel sim: " << error << "\n";
     return 2;
   }
-  auto engine = MakeGameEngine(cl);
+  // Without --data-dir the store lives in memory, so the same arguments give the same output
+  // however often they are run.
+  auto engine = MakeScriptedEngine(cl);
   engine->app.browser_enabled = false;  // a headless run opens nothing
   if (!engine->LoadSceneNow(cl.scene, &error)) {
     err << "grapnel sim: scene refused: " << error << "\n";
@@ -56,7 +71,10 @@ int RunSim(const CommandLine& cl, std::ostream& out, std::ostream& err) {
     if (!problem.empty()) refused = problem;
     else if (name == cl.until_scene) reached = true;
   };
-  double seconds = cl.seconds >= 0 ? cl.seconds : script.empty() ? kDefaultSeconds : script.last_time() + kDefaultTail;
+  double seconds = cl.seconds >= 0           ? cl.seconds
+                   : !cl.until_scene.empty() ? std::max(kUntilSceneSeconds, script.last_time() + kDefaultTail)
+                   : script.empty()          ? kDefaultSeconds
+                                             : script.last_time() + kDefaultTail;
   // Frame k starts at k * dt; counting frames keeps the times exact for any dt.
   auto frames = static_cast<std::uint64_t>(std::llround(std::floor(seconds / cl.dt + 1e-9)));
   for (std::uint64_t k = 0; k < frames && !reached; ++k) {

@@ -14,6 +14,9 @@ class Engine;
 
 /// Makes an engine for the command line: store in the data folder, seed, game classes.
 std::unique_ptr<Engine> MakeGameEngine(const CommandLine& cl);
+/// The same for a scripted run (`grapnel sim`, a replay): without --data-dir the store lives in
+/// memory, so the run neither reads nor changes saved progress and always starts alike.
+std::unique_ptr<Engine> MakeScriptedEngine(const CommandLine& cl);
 
 /// Runs `grapnel sim`; prints the dump on `out` and messages on `err`. Returns the exit status:
 /// 0 on a normal end, 2 on bad arguments, a bad input file or a refused scene.

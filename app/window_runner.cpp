@@ -17,7 +17,8 @@ int RunGameWindow(const CommandLine& cl, std::ostream& err, const std::function<
     err << "grapnel: " << error << "\n";
     return 2;
   }
-  auto engine = MakeGameEngine(cl);
+  // A replay keeps its progress where `grapnel sim` would, so both start from the same store.
+  auto engine = cl.input_path.empty() ? MakeGameEngine(cl) : MakeScriptedEngine(cl);
   if (!engine->LoadSceneNow(cl.scene, &error)) {
     err << "grapnel: scene refused: " << error << "\n";
     return 2;
@@ -25,10 +26,13 @@ int RunGameWindow(const CommandLine& cl, std::ostream& err, const std::function<
   WindowOptions window;
   window.screenshot_path = cl.screenshot_path;
   window.screenshot_at = cl.screenshot_at;
-  // The same fixed-delta frames as `grapnel sim`, so an input file replays identically.
+  // A replay runs the frames of `grapnel sim` (its delta, frame k at k * dt) so an input file
+  // replays identically, even when the game changes its target frame rate on the way.
+  if (!cl.input_path.empty()) window.fixed_dt = cl.dt;
+  window.input_script_path = cl.input_path;
   std::uint64_t frame = 0;
-  int status = RunWindowed(*engine, window, [&](Engine& e) {
-    script.ApplyDue(e, static_cast<double>(frame++) / e.app.target_frame_rate);
+  int status = RunWindowed(*engine, window, [&](Engine&) {
+    if (!script.empty()) script.ApplyDue(*engine, static_cast<double>(frame++) * window.fixed_dt);
   });
   if (after_run) after_run(*engine);
   return status;

@@ -2,6 +2,7 @@
 #include "enemies/enemy.h"
 
 #include "platform/anim/animator.h"
+#include "platform/debug_draw.h"
 #include "platform/engine.h"
 #include "platform/physics/area.h"
 #include "platform/physics/body.h"
@@ -23,6 +24,8 @@ constexpr float kBounceImpulse = 2;
 constexpr float kBounceSeconds = 3;
 constexpr float kKnockBackSeconds = 2;
 constexpr const char* kLaughBool = "Laugh";
+/// The charge radius on the debug overlay.
+constexpr Color kRadiusColor{1, 0.3f, 0.2f, 1};
 
 }  // namespace
 
@@ -137,6 +140,8 @@ void enemy::OnTriggerStay(Area& other) {
   // 3. The pursuer bounces away, whether or not this contact killed.
   if (Target) ForBoss();
 }
+
+void enemy::DescribeDebug(DebugDraw& draw) const { draw.Circle(transform().position().xy(), radius, kRadiusColor); }
 
 void enemy::ForBoss() {
   if (Once) return;

@@ -68,6 +68,8 @@ class enemy : public Component {
   void OnTriggerEnter(Area& other) override;
   /// Kills the hero on contact; the pursuer then bounces away.
   void OnTriggerStay(Area& other) override;
+  /// The charge radius as a circle around the enemy, for the level designer.
+  void DescribeDebug(DebugDraw& draw) const override;
 
   /// The pursuer's reaction to a kill: restarts the rage rhythm, laughs and bounces for 3 s.
   /// Once per bounce; called by the contact and by the level manager's death sequence.

@@ -65,15 +65,19 @@ void Manager::TimerSet() {
   ThisLvlTime = books_level ? store.GetFloat(WhichLevelTimer) : 0;
 
   // 2. The previous time comes out of the total.
-  if (books_total) TotalTime -= ThisLvlTime;
+  if (books_total) {
+    TotalTime -= ThisLvlTime;
+    store.SetFloat(ChapterTotalTime, TotalTime);
+  }
 
   // 3. The timer stops; this run's time replaces the previous one, faster or not.
+  if (books_level) store.SetFloat(WhichLevelTimer, 0);
   GoTimer = false;
   if (books_level) store.SetFloat(WhichLevelTimer, Timerr);
 
   // 4. And goes into the total.
   if (books_total) {
-    TotalTime += Timerr;
+    TotalTime = store.GetFloat(ChapterTotalTime) + Timerr;
     store.SetFloat(ChapterTotalTime, TotalTime);
   }
 

@@ -174,9 +174,10 @@ void MainMenu::Update() {
     if (input.KeyPressed(kConfirmKey)) {
       PlayClick();
       StartNewGame();
-    } else if (input.KeyPressed(kCancelKey)) {
+    }
+    if (input.KeyPressed(kCancelKey)) {
       PlayClick();
-      NewGame->SetActive(false);
+      SetActiveIfPresent(NewGame, false);
     }
   }
 }

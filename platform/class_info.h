@@ -35,7 +35,7 @@ struct FieldInfo {
   std::function<Value(const Component&)> get;
   /// Throws std::invalid_argument when the value does not fit the field.
   std::function<void(Component&, const Value&)> set;
-  /// For JSON fields: checks the text when a scene is loaded, so a bad one refuses the scene.
+  /// For JSON and choice fields: checks the text when a scene is loaded, so a bad one refuses the scene.
   std::function<bool(const std::string& text, std::string* problem)> validate;
 };
 
@@ -189,6 +189,21 @@ class ClassBuilder {
       f.set = [member](Component& c, const Value& v) { static_cast<T&>(c).*member = detail::FromValue<F>(v); };
     }
     info_.fields.push_back(std::move(f));
+    return *this;
+  }
+
+  /// Limits the string field declared just before to these values in scene files; anything else
+  /// refuses the scene, so a misspelt word never quietly means the default.
+  ClassBuilder& Choices(std::vector<std::string> allowed) {
+    FieldInfo& f = info_.fields.back();
+    f.validate = [allowed = std::move(allowed)](const std::string& text, std::string* problem) {
+      for (const std::string& a : allowed)
+        if (a == text) return true;
+      std::string list;
+      for (const std::string& a : allowed) list += (list.empty() ? "\"" : ", \"") + a + "\"";
+      if (problem) *problem = "expected one of " + list + ", not \"" + text + "\"";
+      return false;
+    };
     return *this;
   }
 

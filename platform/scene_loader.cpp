@@ -52,6 +52,12 @@ const std::set<std::string>& ObjectKeys() {
 
 bool IsNumber(const json& j) { return j.is_number(); }
 
+/// The "name" of an object for messages, whatever its JSON kind.
+std::string NameOr(const json& j, const std::string& fallback) {
+  auto it = j.find("name");
+  return it != j.end() && it->is_string() ? it->get<std::string>() : fallback;
+}
+
 float ReadFloat(const json& j) {
   if (!j.is_number()) throw std::invalid_argument("expected a number");
   return j.get<float>();
@@ -164,6 +170,7 @@ class LoadSession {
       if (j.contains("name")) o.name = j.at("name").get<std::string>();
       if (j.contains("tag")) o.tag = j.at("tag").get<std::string>();
       if (j.contains("layer")) {
+        if (!j.at("layer").is_number_integer()) throw std::invalid_argument("layer must be an integer 0 to 31");
         int layer = j.at("layer").get<int>();
         if (layer < 0 || layer > 31) throw std::invalid_argument("layer must be 0 to 31");
         o.layer = layer;
@@ -212,7 +219,7 @@ class LoadSession {
     if (!j.is_object()) Fail(scope, parent_path, "an object must be a JSON object");
     for (auto it = j.begin(); it != j.end(); ++it)
       if (!ObjectKeys().count(it.key()) && it.key() != "comment")
-        Fail(scope, parent_path + "/" + j.value("name", std::string("?")), "unknown key '" + it.key() + "'");
+        Fail(scope, JoinPath(parent_path, NameOr(j, "?")), "unknown key '" + it.key() + "'");
     SceneObject* o = nullptr;
     std::string path;
     if (j.contains("template")) {
@@ -220,7 +227,7 @@ class LoadSession {
       std::string name = j["template"].get<std::string>();
       SceneObject* prototype = Template(name, scope, parent_path);
       o = engine_.scene().CloneUnstarted(*prototype, parent, dormant);
-      path = JoinPath(parent_path, j.value("name", o->name));
+      path = JoinPath(parent_path, NameOr(j, o->name));
       ApplyObjectKeys(*o, j, scope, path);
       if (j.contains("components")) AddComponents(*o, j["components"], scope, path, true);
       if (j.contains("set")) ApplyOverrides(*o, j["set"], scope, path);
@@ -236,7 +243,10 @@ class LoadSession {
       std::string id = j["id"].get<std::string>();
       if (!scope.ids.emplace(id, o).second) Fail(scope, path, "id '" + id + "' is used twice");
     }
-    if (j.contains("keep") && j["keep"].is_boolean() && j["keep"].get<bool>() && !dormant) kept_.push_back(o);
+    if (j.contains("keep")) {
+      if (!j["keep"].is_boolean()) Fail(scope, path, "'keep' must be true or false");
+      if (j["keep"].get<bool>() && !dormant) kept_.push_back(o);
+    }
     if (j.contains("children")) {
       if (!j["children"].is_array()) Fail(scope, path, "'children' must be an array");
       for (const json& child : j["children"]) BuildObject(child, scope, o, dormant, path);
@@ -263,6 +273,7 @@ class LoadSession {
         for (const json& child : change["children"]) BuildObject(child, scope, target, target->dormant(), target_path);
       }
       if (change.contains("id")) {
+        if (!change["id"].is_string()) Fail(scope, target_path, "'id' must be a string");
         std::string id = change["id"].get<std::string>();
         if (!scope.ids.emplace(id, target).second) Fail(scope, target_path, "id '" + id + "' is used twice");
       }
@@ -284,6 +295,8 @@ class LoadSession {
     try {
       json doc = ReadJson(asset_dir_ + "/" + file, file);
       if (!doc.is_object() || !doc.contains("object")) throw LoadError(file + ": a template file holds one \"object\"");
+      for (auto it = doc.begin(); it != doc.end(); ++it)
+        if (it.key() != "object" && it.key() != "comment") throw LoadError(file + ": unknown key '" + it.key() + "'");
       templates_[name] = nullptr;  // marks it under construction
       scopes_.push_back(std::make_unique<Scope>());
       Scope& scope = *scopes_.back();
@@ -358,6 +371,10 @@ class LoadSession {
     for (const json& b : j) {
       if (!b.is_object() || !b.contains("target") || !b.contains("operation"))
         throw std::invalid_argument("a binding needs \"target\" and \"operation\"");
+      for (auto it = b.begin(); it != b.end(); ++it)
+        if (it.key() != "target" && it.key() != "operation" && it.key() != "class" && it.key() != "argument" &&
+            it.key() != "comment")
+          throw std::invalid_argument("unknown key '" + it.key() + "' in a binding");
       SceneObject* target = ResolveObject(b["target"], scope, path, "target");
       if (!target) throw std::invalid_argument("a binding needs a target");
       std::string op = b["operation"].get<std::string>();
@@ -504,6 +521,11 @@ bool SceneLoader::LoadSceneText(const std::string& name, const std::string& json
   } catch (const LoadError& e) {
     scene.DiscardStaging();
     if (error) *error = e.what();
+    return false;
+  } catch (const std::exception& e) {
+    // A check above missed a malformed value: still a refusal, never a crash.
+    scene.DiscardStaging();
+    if (error) *error = file_label + ": " + e.what();
     return false;
   }
   // Every scene starts from the default physics settings plus its own.

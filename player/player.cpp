@@ -4,6 +4,7 @@
 #include "level/manager.h"
 #include "platform/anim/animator.h"
 #include "platform/audio/audio_source.h"
+#include "platform/debug_draw.h"
 #include "platform/engine.h"
 #include "platform/particles/particle_effect.h"
 #include "platform/physics/area.h"
@@ -29,6 +30,9 @@ constexpr float kFirstChainLength = 1.0f;   // the chain length at which the fir
 constexpr float kAngryTapWindow = 1.25f;    // taps counted together toward the angry line
 constexpr int kAngryTapCount = 4;           // more taps than this in the window: the angry line
 constexpr float kHookStillDelay = 0.25f;    // a stopped hook counts as still after this
+
+constexpr Color kReachColor{0.4f, 0.9f, 1.0f, 0.6f};
+constexpr Color kHookLineColor{1.0f, 0.85f, 0.3f, 0.9f};
 
 /// Moves a lever graphic toward a point. UI objects are placed by their rect, so when both carry
 /// one the anchored position moves; otherwise the transform does.
@@ -56,6 +60,14 @@ BoxArea* SolidBoxArea(SceneObject& hero) {
 }
 
 }  // namespace
+
+void Player::DescribeDebug(DebugDraw& draw) const {
+  const Vec2 hero = transform().position().xy();
+  // Link k shows once the hook is kFirstChainLength + k * doubler away; the last one runs out.
+  const float last_link = Chains.empty() ? 0.0f : static_cast<float>(Chains.size() - 1);
+  draw.Circle(hero, kFirstChainLength + doubler * last_link, kReachColor);
+  if ((HookGo || HookOn) && Hook) draw.Line(hero, Hook->transform.position().xy(), kHookLineColor);
+}
 
 void Player::Describe(ClassBuilder<Player>& d) {
   d.Field("NextLevel", &Player::NextLevel)

@@ -146,6 +146,8 @@ class Player : public Component {
   void OnTriggerEnter(Area& other) override;
   void OnTriggerStay(Area& other) override;
   void OnTriggerExit(Area& other) override;
+  /// The hook's reach once every link is out, and the line to the hook while it is thrown.
+  void DescribeDebug(DebugDraw& draw) const override;
 
   // Movement.
   /// A door walking the hero: ends the hook, blocks throwing, hides the pull and ability buttons.

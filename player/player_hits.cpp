@@ -10,6 +10,7 @@
 #include "platform/scene.h"
 #include "platform/ui/ui_image.h"
 #include "platform/ui/ui_rect.h"
+#include "player/contact_names.h"
 
 namespace grapnel {
 
@@ -48,6 +49,9 @@ void Player::KillPlayer() {
   PlayerGo = false;
   if (Manager* manager = Manager::manage.get()) manager->PlayerDead();
   KillOnce = true;
+  // A hidden hero ignores the platform leaving him, so he would stay its child and drift with it
+  // from the checkpoint after the respawn; he leaves the platform as he dies instead.
+  if (SceneObject* parent = transform().parent(); parent && parent->name == kPlatformerName) transform().SetParent(nullptr);
   object().SetActive(false);
 }
 

@@ -48,7 +48,8 @@ void ParticleEffect::Describe(ClassBuilder<ParticleEffect>& d) {
       .Field("endColor", &ParticleEffect::end_color)
       .Field("collides", &ParticleEffect::collides)
       .Field("collisionMask", &ParticleEffect::collision_mask)
-      .Field("maxParticles", &ParticleEffect::max_particles);
+      .Field("maxParticles", &ParticleEffect::max_particles)
+      .Field("destroyWhenDone", &ParticleEffect::destroy_when_done);
   d.Operation("Play", &ParticleEffect::Play).Operation("Stop", &ParticleEffect::Stop).Operation("Clear", &ParticleEffect::Clear);
 }
 
@@ -69,6 +70,7 @@ void ParticleEffect::OnDisable() {
 void ParticleEffect::Play() {
   if (emitting_) return;
   emitting_ = true;
+  played_ = true;
   burst_due_ = true;
   cycle_time_ = 0;
   owed_ = 0;
@@ -97,6 +99,8 @@ void ParticleEffect::Update() {
   if (emitting_) Emit(dt);
   // 3. Hits.
   if (collides) Collide();
+  // 4. A finished one-shot effect goes.
+  if (destroy_when_done && played_ && !IsPlaying()) scene().Destroy(&object());
 }
 
 void ParticleEffect::Emit(float dt) {

@@ -50,6 +50,9 @@ class ParticleEffect : public Component {
   /// Layers the particles hit; every bit set hits all.
   int collision_mask = -1;
   int max_particles = 100;
+  /// Destroys its object once a cycle has played out and its last particle is gone, so a
+  /// one-shot effect cloned where something happened cleans up after itself.
+  bool destroy_when_done = false;
 
   /// Starts emitting a fresh cycle; does nothing while already emitting.
   void Play();
@@ -76,6 +79,7 @@ class ParticleEffect : public Component {
 
   Random random_;
   bool emitting_ = false;
+  bool played_ = false;
   bool burst_due_ = false;
   /// Seconds into the current cycle.
   float cycle_time_ = 0;

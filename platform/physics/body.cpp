@@ -10,6 +10,7 @@ namespace grapnel {
 
 void Body::Describe(ClassBuilder<Body>& d) {
   d.Field("type", &Body::type)
+      .Choices({"static", "kinematic", "dynamic"})
       .Field("velocity", &Body::linear_velocity)
       .Field("gravityScale", &Body::gravity_scale)
       .Field("fixedRotation", &Body::fixed_rotation);

@@ -11,6 +11,7 @@ void TextLabel::Describe(ClassBuilder<TextLabel>& d) {
       .Field("color", &TextLabel::color)
       .Field("fontSize", &TextLabel::font_size)
       .Field("alignment", &TextLabel::alignment)
+      .Choices({"left", "center", "right"})
       .Field("sortingOrder", &TextLabel::sorting_order);
 }
 

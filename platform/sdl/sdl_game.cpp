@@ -161,7 +161,19 @@ int RunWindowed(Engine& engine, const WindowOptions& options, std::function<void
 
   for (;;) {
     double frame_start = Now();
-    double dt = 1.0 / std::max(1, engine.app.target_frame_rate);
+    double dt = options.fixed_dt > 0 ? options.fixed_dt : 1.0 / std::max(1, engine.app.target_frame_rate);
+    // The game's resolution request from the last frame, taken before any window event of this
+    // one rewrites engine.app.screen with the current size.
+    if (engine.app.resolution_requested) {
+      Resolution want = engine.app.screen;
+      engine.app.resolution_requested = false;
+      if (want.fullscreen) {
+        SDL_SetWindowFullscreen(s.window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+      } else {
+        SDL_SetWindowFullscreen(s.window, 0);
+        if (want.width > 0 && want.height > 0) SDL_SetWindowSize(s.window, want.width, want.height);
+      }
+    }
     engine.input.BeginFrame();
     bool quit = false;
     SDL_Event e;
@@ -180,16 +192,6 @@ int RunWindowed(Engine& engine, const WindowOptions& options, std::function<void
       device.Apply(e, view, engine.input);
     }
     if (quit) break;
-    if (engine.app.resolution_requested) {
-      Resolution want = engine.app.screen;
-      engine.app.resolution_requested = false;
-      if (want.fullscreen) {
-        SDL_SetWindowFullscreen(s.window, SDL_WINDOW_FULLSCREEN_DESKTOP);
-      } else {
-        SDL_SetWindowFullscreen(s.window, 0);
-        if (want.width > 0 && want.height > 0) SDL_SetWindowSize(s.window, want.width, want.height);
-      }
-    }
     update_view();
     if (engine.app.pointer_visible != cursor_visible) {
       cursor_visible = engine.app.pointer_visible;
@@ -207,7 +209,8 @@ int RunWindowed(Engine& engine, const WindowOptions& options, std::function<void
     }
     SDL_RenderPresent(s.renderer);
     if (engine.app.quit_requested()) break;
-    if (!vsync) WaitUntil(frame_start + dt);
+    // Vsync paces at the display's rate, which only matches the game's own target.
+    if (!vsync || options.fixed_dt > 0) WaitUntil(frame_start + dt);
   }
   return 0;
 }

@@ -16,11 +16,14 @@ struct WindowOptions {
   /// Where to save a PNG of the window at `screenshot_at` (unscaled seconds); then the run ends.
   std::string screenshot_path;
   double screenshot_at = -1;
+  /// Above 0: every frame gets this delta and is paced at it, whatever the game's target frame
+  /// rate (a replay keeps the headless run's frame times even when the game changes its rate).
+  double fixed_dt = 0;
 };
 
 /// Opens a resizable window and runs frames at engine.app.target_frame_rate until the window closes
-/// or the game quits. Every frame the engine gets the same fixed delta, 1 / target_frame_rate, as
-/// a headless run does: when drawing is slow the game slows down rather than skipping. Per frame:
+/// or the game quits. Every frame the engine gets the same fixed delta, 1 / target_frame_rate (or
+/// `fixed_dt`), as a headless run does: when drawing is slow the game slows down rather than skipping. Per frame:
 /// Input::BeginFrame, window events into the input, `before_frame(engine)`, Engine::Frame, drawing.
 /// F11 toggles full screen and F1 the debug overlay. engine.app.screen is kept at the size of the
 /// game's 16:9 view in pixels (the whole drawable area when the window is 16:9), and the game's

@@ -145,10 +145,11 @@ struct SdlRenderBackend::Impl {
   }
 
   /// Nine-slice: corners keep their size (`border_px` per picture unit), edges and middle stretch.
-  void DrawSliced(std::string_view name, const Picture& pic, SDL_FRect dst, float border_px_per_unit, Color color,
-                  float dim) {
+  /// Returns the texture drawn (null when there is none).
+  SDL_Texture* DrawSliced(std::string_view name, const Picture& pic, SDL_FRect dst, float border_px_per_unit,
+                          Color color, float dim) {
     const auto& tex = pictures.Get(name, picture_time, border_px_per_unit);
-    if (!tex.texture) return;
+    if (!tex.texture) return nullptr;
     Tint(tex.texture, color, dim);
     float s = tex.scale;
     float src_x[4] = {0, pic.slice[0] * s, static_cast<float>(tex.width) - pic.slice[2] * s, static_cast<float>(tex.width)};
@@ -168,6 +169,7 @@ struct SdlRenderBackend::Impl {
         if (src.w <= 0 || src.h <= 0 || d.w <= 0 || d.h <= 0) continue;
         SDL_RenderCopy(renderer, tex.texture, &src, &d);
       }
+    return tex.texture;
   }
 
   // --- World -------------------------------------------------------------------------------
@@ -328,7 +330,9 @@ struct SdlRenderBackend::Impl {
         Tint(o->texture, effect, 1);
         draw(o->texture, r, {pivot.x + (ow - w) * 0.5f, pivot.y + (oh - h) * 0.5f});
       }
-    } else if (light && quality == 1) {
+    } else if (light) {
+      // Even at quality 0: light labels on a light sky are unreadable without it, and it is one
+      // more copy of a texture already made.
       float off = std::max(1.0f, line_px * kTextShadowFraction);
       effect.a = color.a * 0.45f;
       Tint(e->texture, effect, 1);
@@ -463,8 +467,9 @@ struct SdlRenderBackend::Impl {
     }
     const Picture* pic = pictures.library().Find(name);
     SDL_Texture* drawn = nullptr;
-    if (pic && pic->sliced()) {
-      DrawSliced(name, *pic, dst, ui_scale, color, dim);
+    bool sliced = pic && pic->sliced();
+    if (sliced) {
+      drawn = DrawSliced(name, *pic, dst, ui_scale, color, dim);
     } else {
       float wanted = pic ? std::max(d.size.x / pic->size.x, d.size.y / pic->size.y) : 1;
       const auto& tex = pictures.Get(name, real_time, wanted);
@@ -474,10 +479,15 @@ struct SdlRenderBackend::Impl {
       drawn = tex.texture;
     }
     if (look.hovered && !look.dim && !look.pressed && drawn && !swapped) {
-      // A light wash over the picture's own shape.
+      // A light wash over the picture's own shape (a rectangle would show past round corners).
       SDL_SetTextureBlendMode(drawn, SDL_BLENDMODE_ADD);
-      SDL_SetTextureColorMod(drawn, kHoverGlow, kHoverGlow, kHoverGlow);
-      SDL_RenderCopyF(renderer, drawn, nullptr, &dst);
+      if (sliced) {
+        constexpr float kGlow = kHoverGlow / 255.0f;
+        DrawSliced(name, *pic, dst, ui_scale, {kGlow, kGlow, kGlow, color.a}, 1);
+      } else {
+        SDL_SetTextureColorMod(drawn, kHoverGlow, kHoverGlow, kHoverGlow);
+        SDL_RenderCopyF(renderer, drawn, nullptr, &dst);
+      }
       SDL_SetTextureBlendMode(drawn, SDL_BLENDMODE_BLEND);
     } else if (look.hovered && !look.dim && !look.pressed) {
       SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_ADD);

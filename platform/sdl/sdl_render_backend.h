@@ -16,8 +16,8 @@ class PictureTextures;
 
 /// The world is drawn through the main camera into the letterboxed 16:9 viewport (bars around it
 /// in a dark colour), then particles, then every canvas's UI, then the debug overlay when it is on.
-/// Quality 0 draws half the particles and plain text; 1 adds sprite shadows, parallax layers and
-/// text shadows; 2 adds soft shadows, particle glow and outlined text.
+/// Quality 0 draws half the particles, no sprite shadows and shadowed light text; 1 adds sprite
+/// shadows, parallax layers and every particle; 2 adds soft shadows, particle glow and outlined text.
 class SdlRenderBackend final : public RenderBackend {
  public:
   /// Reads the pictures of `picture_folder`; fonts come from the system's DejaVu files.

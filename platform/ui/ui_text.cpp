@@ -7,7 +7,8 @@ void UiText::Describe(ClassBuilder<UiText>& d) {
   d.Field("text", &UiText::text)
       .Field("fontSize", &UiText::font_size)
       .Field("color", &UiText::color)
-      .Field("alignment", &UiText::alignment);
+      .Field("alignment", &UiText::alignment)
+      .Choices({"left", "center", "right"});
 }
 
 }  // namespace grapnel

@@ -72,6 +72,10 @@ TEST(CommandLine, SimOptionsAndRefusals) {
       {"grapnel", "sim", "--scene", ""}};
   for (const auto& args : bad)
     EXPECT_FALSE(ParseCommandLine(static_cast<int>(args.size()), args.data(), &cl, &error)) << args.back();
+  // A stray word at the end is named as what it is, not as an option short of its value.
+  const char* stray[] = {"grapnel", "sim", "--seed", "4", "Sandbox"};
+  EXPECT_FALSE(ParseCommandLine(5, stray, &cl, &error));
+  EXPECT_EQ(error, "unknown argument Sandbox");
 }
 
 TEST(DumpList, SplitsAndRefusesEmptyNames) {

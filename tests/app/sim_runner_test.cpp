@@ -2,6 +2,7 @@
 // countdown won, byte-identical reruns, and exit codes.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -73,6 +74,10 @@ TEST(Sim, SandboxLeverOpensTheGateAndTheWinIsStored) {
   EXPECT_FLOAT_EQ(dump["store:SandboxTotal"].get<float>(), time);
   EXPECT_EQ(dump["store:SandboxChapter"].get<int>(), 2);  // level 1 won: level 2 unlocked
   EXPECT_EQ(dump["store:GameIsWon"].get<int>(), 0);       // only a level before the menu writes it
+  // Without --seconds the run waits for the reload, which comes more than a second after the last click.
+  SimResult waited = Sim({"--scene", "Sandbox", "--input", input, "--until-scene", "Sandbox", "--dump", "Player.GameWon"});
+  ASSERT_EQ(waited.status, 0) << waited.err;
+  EXPECT_EQ(waited.out, "{\"Player.GameWon\":false}\n");
 }
 
 TEST(Sim, FromTheFirstSceneThroughTheMenuIntoLevelOneAndOnToLevelTwo) {
@@ -127,6 +132,31 @@ TEST(Sim, SameArgumentsGiveByteIdenticalOutput) {
   SimResult a = Sim(args), b = Sim(args);
   ASSERT_EQ(a.status, 0) << a.err;
   EXPECT_EQ(a.out, b.out);
+}
+
+TEST(Sim, WithoutADataDirTheSavedProgressIsNeitherReadNorWritten) {
+  // The Sandbox stores its chapter at level start; a run without --data-dir must not.
+  std::filesystem::path xdg = std::filesystem::temp_directory_path() / ("grapnel_xdg_" + std::to_string(::getpid()));
+  std::filesystem::remove_all(xdg);
+  const char* old = std::getenv("XDG_DATA_HOME");
+  std::string saved = old ? old : "";
+  ::setenv("XDG_DATA_HOME", xdg.c_str(), 1);
+  const char* argv[] = {"grapnel", "sim", "--scene", "Sandbox", "--seconds", "0.5", "--dump", "store:SandboxChapter"};
+  std::string outputs[2];
+  for (std::string& output : outputs) {
+    CommandLine cl;
+    std::string error;
+    ASSERT_TRUE(ParseCommandLine(8, argv, &cl, &error)) << error;
+    std::ostringstream out, err;
+    EXPECT_EQ(RunSim(cl, out, err), 0) << err.str();
+    output = out.str();
+  }
+  if (old) ::setenv("XDG_DATA_HOME", saved.c_str(), 1);
+  else ::unsetenv("XDG_DATA_HOME");
+  EXPECT_EQ(outputs[0], "{\"store:SandboxChapter\":1}\n");
+  EXPECT_EQ(outputs[0], outputs[1]);
+  EXPECT_FALSE(std::filesystem::exists(xdg / "grapnel" / "grapnel.db"));
+  std::filesystem::remove_all(xdg);
 }
 
 TEST(Sim, RefusalsExitWithTwo) {

@@ -4,6 +4,7 @@
 
 #include "enemies/enemy.h"
 #include "platform/anim/animator.h"
+#include "platform/debug_draw.h"
 #include "platform/physics/body.h"
 #include "tests/objects/object_scene.h"
 
@@ -40,6 +41,18 @@ std::string PursuerScene(float x, bool target_now, float speed) {
          R"(, "SpawnPoint": "#spawn"}]},
     {"id": "spawn", "name": "Spawn", "position": [0, -5]})";
 }
+
+/// Keeps the circles a component draws on the debug overlay.
+class CircleRecorder : public DebugDraw {
+ public:
+  struct Circle {
+    Vec2 center;
+    float radius;
+  };
+  void Line(Vec2, Vec2, Color) override {}
+  void Circle(Vec2 center, float radius, Color) override { circles.push_back({center, radius}); }
+  std::vector<struct Circle> circles;
+};
 
 class EnemyTest : public ObjectSceneTest {
  protected:
@@ -117,6 +130,17 @@ TEST_F(EnemyTest, ChargesTheHeroInItsRadiusAndResumesItsPatrolWhenHeLeavesOrDies
   before = Pos(walker);
   Seconds(0.5f);
   EXPECT_GT(Pos(walker).y, before.y + 0.2f);
+}
+
+TEST_F(EnemyTest, DrawsItsChargeRadiusAroundItselfWhereverItWalks) {
+  LoadScene(WalkerScene({3, 3, 0}, R"("Points": ["#p1"], "Speed": 2, "radius": 2.5)", {6, 3, 0}));
+  Seconds(0.5f);
+  CircleRecorder overlay;
+  walker->DescribeDebug(overlay);
+  ASSERT_EQ(overlay.circles.size(), 1u);
+  EXPECT_NEAR(overlay.circles[0].center.x, Pos(walker).x, kNear);
+  EXPECT_NEAR(overlay.circles[0].center.y, 3, kNear);
+  EXPECT_FLOAT_EQ(overlay.circles[0].radius, 2.5f);
 }
 
 TEST_F(EnemyTest, WithoutEnemyTargetsItNeverChargesNorFlinchesButStillKills) {

@@ -2,6 +2,7 @@
 // protection, the opening by keys up to play, and a revive that refills the friend's ability.
 #include <gtest/gtest.h>
 
+#include "enemies/register_enemies.h"
 #include "level/manager.h"
 #include "level_fixture.h"
 #include "platform/ui/ui_image.h"
@@ -22,6 +23,7 @@ class WithHeroTest : public LevelTest {
   void SetUp() override {
     LevelTest::SetUp();
     RegisterPlayerClasses(ClassRegistry::Global());
+    RegisterEnemyClasses(ClassRegistry::Global());  // the rig's damage triggers
     std::string text = R"({"objects": [
       {"name": "Talker", "components": [{"class": "AnimalTalker", "StartTalk": )" + Lines("Hi") +
                        R"(, "EndTalk": )" + Lines("Bye") + R"(, "AnrgyTalk": )" + Lines("Hey") +

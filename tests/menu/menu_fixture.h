@@ -1,9 +1,13 @@
 // Fixture for the main menu's tests: the shipped MainMenu scene on an engine with an in-memory
 // store, scripted clicks on its controls by path, keys, and a record of the scene loads asked for.
+// The engine's asset folder holds the menu scene alone, so every level load is refused and the
+// menu stays, whatever the shipped levels or the registered classes are.
 #pragma once
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -31,7 +35,20 @@ class MenuTest : public ::testing::Test {
     RegisterBuiltinClasses(ClassRegistry::Global());
     RegisterMenuClasses(ClassRegistry::Global());
     RegisterMusicClasses(ClassRegistry::Global());
-    engine = MakeEngine();
+    MakeMenuOnlyAssets();
+    NewEngine();
+  }
+  void TearDown() override {
+    engine.reset();
+    std::filesystem::remove_all(assets);
+  }
+
+  /// A fresh engine (and store) on the menu-only assets.
+  void NewEngine() {
+    EngineOptions options;
+    options.asset_dir = assets.string();
+    engine = std::make_unique<Engine>(options);
+    engine->app.browser_enabled = false;
     engine->on_scene_loaded = [this](const std::string& name, const std::string&) { loads.push_back(name); };
   }
 
@@ -77,10 +94,23 @@ class MenuTest : public ::testing::Test {
     Seconds(kPopInDone);
   }
 
+  std::filesystem::path assets;
   std::unique_ptr<Engine> engine;
   MainMenu* menu = nullptr;
   /// Every scene load the engine attempted, in order (the level scenes may not exist).
   std::vector<std::string> loads;
+
+ private:
+  /// The shipped pictures, sounds and templates, and of the scenes only the menu.
+  void MakeMenuOnlyAssets() {
+    namespace fs = std::filesystem;
+    assets = fs::temp_directory_path() / ("grapnel_menu_" + std::to_string(::getpid()));
+    fs::remove_all(assets);
+    fs::create_directories(assets / "scenes");
+    const fs::path shipped = GRAPNEL_ASSET_DIR;
+    for (const char* sub : {"templates", "sounds", "pictures"}) fs::create_directory_symlink(shipped / sub, assets / sub);
+    fs::create_symlink(shipped / "scenes" / "MainMenu.json", assets / "scenes" / "MainMenu.json");
+  }
 };
 
 }  // namespace grapnel::testing

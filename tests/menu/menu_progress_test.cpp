@@ -21,7 +21,7 @@ TEST_F(MenuTest, ChapterSlotsOpenUpToTheLastUnlockedChapter) {
     int selectable;  // slots 0 .. selectable-1
   } cases[] = {{false, 0, 1}, {true, 1, 2}, {true, 3, 4}, {true, 4, 5}, {true, 9, 5}};
   for (const Case& c : cases) {
-    engine = MakeEngine();
+    NewEngine();
     if (c.stored) store().SetInt(kNextChapterUnlockedKey, c.unlocked);
     Load();
     for (int i = 0; i < 5; ++i)
@@ -82,7 +82,7 @@ TEST_P(StoredLevelTest, ChapterPageFollowsTheStoredLevel) {
     EXPECT_EQ(loads, std::vector<std::string>{"C1Level1"});
   }
 
-  // The level scenes do not exist yet, so the menu stays; continue works in a later frame.
+  // No level scene in the fixture: the load is refused and the menu stays; continue works a frame later.
   Tap("n");
   loads.clear();
   Click("Canvas/ChapterSelected/Items/Continue");
@@ -230,7 +230,7 @@ TEST_F(MenuTest, LoadGuardTakesOnePressAndLetsGoWhenTheSceneIsRefused) {
   EXPECT_EQ(engine->requested_scene(), "C1Level2");
   EXPECT_FALSE(engine->app.quit_requested());
 
-  // The level scene does not exist: the engine refuses it and the menu stays.
+  // The fixture holds no level scene: the engine refuses it and the menu stays.
   Frames(1);
   EXPECT_EQ(loads, std::vector<std::string>{"C1Level2"});
   EXPECT_EQ(engine->scene().name(), "MainMenu");

@@ -2,6 +2,7 @@
 // a boss stored it already, the win panel, and the game's won flag after its last level.
 #include <gtest/gtest.h>
 
+#include "menu/store_keys.h"
 #include "platform/render/text_label.h"
 #include "platform/store.h"
 #include "tests/objects/object_scene.h"
@@ -61,7 +62,7 @@ TEST_F(HeroWinTest, WinLineIsTypedThenThePanelShowsAndTheLastLevelMarksTheGameWo
     EXPECT_TRUE(win->active_self());
     EXPECT_FALSE(face->active_self());
     EXPECT_TRUE(hero->dil2->text.empty());
-    EXPECT_EQ(engine().store().GetInt("GameIsWon"), std::string(next) == "MainMenu" ? 1 : 0);
+    EXPECT_EQ(engine().store().GetInt(kGameWonKey), std::string(next) == "MainMenu" ? 1 : 0);
   }
 }
 

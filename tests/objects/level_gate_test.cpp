@@ -1,6 +1,7 @@
 // The exit gate, its plate, closer and lever, and the portal, with the real hero walking in.
 #include <gtest/gtest.h>
 
+#include "menu/store_keys.h"
 #include "objects/level_gate.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/store.h"
@@ -181,7 +182,7 @@ TEST_F(LevelGateTest, GateWinShrinksTheHeroAndShowsTheWinPanelAfterTwoAndAHalfSe
   Seconds(0.3f);
   EXPECT_TRUE(win.active_self());
   EXPECT_FALSE(face.active_self());
-  EXPECT_EQ(engine().store().GetInt("GameIsWon"), 0) << "only the last level writes it";
+  EXPECT_EQ(engine().store().GetInt(kGameWonKey), 0) << "only the last level writes it";
 }
 
 }  // namespace

@@ -61,6 +61,15 @@ TEST(ParticleEffect, BurstsEmitsForItsDurationAndPlaysOut) {
   EXPECT_EQ(f.effect->particles().size(), 6u);
 }
 
+TEST(ParticleEffect, DestroyWhenDoneWaitsForItsLastParticle) {
+  Fixture f;
+  f.effect->destroy_when_done = true;
+  f.Run(14);
+  ASSERT_NE(f.engine->scene().Find("Sparks"), nullptr) << "its last particles still live";
+  f.Run(2);
+  EXPECT_EQ(f.engine->scene().Find("Sparks"), nullptr);
+}
+
 TEST(ParticleEffect, StopLetsParticlesLiveOutAndClearRemovesThem) {
   Fixture f(1, /*looping=*/true);
   f.Run(25);

@@ -164,6 +164,8 @@ class SceneLoaderRefuses : public ::testing::TestWithParam<BadScene> {};
 
 TEST_P(SceneLoaderRefuses, TheWholeSceneAndNamesThePlace) {
   LoaderFixture f;
+  f.assets.Write("templates/Crate.json", R"({"object": {"name": "Crate", "children": [{"name": "Lid"}]}})");
+  f.assets.Write("templates/Odd.json", R"({"object": {"name": "Odd"}, "objects": []})");
   ASSERT_TRUE(f.Load(R"({"objects": [{"name": "Old", "components": [{"class": "Gadget"}]}]})"));
   std::string error;
   EXPECT_FALSE(f.Load(GetParam().text, &error));
@@ -189,7 +191,16 @@ INSTANTIATE_TEST_SUITE_P(
         BadScene{"MissingTemplate", R"({"objects": [{"template": "Nowhere", "name": "New"}]})", "templates/Nowhere.json: cannot read"},
         BadScene{"EscapingTemplate", R"({"objects": [{"template": "../scenes/Test", "name": "New"}]})", "bad template name"},
         BadScene{"DuplicateId", R"({"objects": [{"id": "x", "name": "New"}, {"id": "x", "name": "New2"}]})", "id 'x' is used twice"},
-        BadScene{"UnknownKey", R"({"objects": [{"name": "New", "colour": 1}]})", "unknown key 'colour'"}),
+        BadScene{"UnknownKey", R"({"objects": [{"name": "New", "colour": 1}]})", "unknown key 'colour'"},
+        BadScene{"UnknownKeyBesideANumberName", R"({"objects": [{"name": 5, "colour": 1}]})", "unknown key 'colour'"},
+        BadScene{"InstanceNameNotAString", R"({"objects": [{"template": "Crate", "name": 5}]})", "bad object property"},
+        BadScene{"SetIdNotAString", R"({"objects": [{"template": "Crate", "name": "New", "set": {"Lid": {"id": 7}}}]})", "object 'New/Lid': 'id' must be a string"},
+        BadScene{"KeepNotABool", R"({"objects": [{"name": "New", "keep": "yes"}]})", "'keep' must be true or false"},
+        BadScene{"FractionalLayer", R"({"objects": [{"name": "New", "layer": 1.5}]})", "layer must be an integer"},
+        BadScene{"MisspeltBindingKey", R"({"objects": [{"id": "n", "name": "New", "components": [{"class": "Gadget", "onUse": [{"target": "#n", "operation": "Use", "argumnet": 2}]}]}]})", "unknown key 'argumnet' in a binding"},
+        BadScene{"CapitalisedBodyType", R"({"objects": [{"name": "New", "components": [{"class": "Body", "type": "Kinematic"}]}]})", "field 'Body.type': expected one of \"static\", \"kinematic\", \"dynamic\", not \"Kinematic\""},
+        BadScene{"MisspeltAlignment", R"({"objects": [{"name": "New", "components": [{"class": "UiText", "alignment": "centre"}]}]})", "field 'UiText.alignment'"},
+        BadScene{"UnknownTemplateFileKey", R"({"objects": [{"template": "Odd", "name": "New"}]})", "templates/Odd.json: unknown key 'objects'"}),
     [](const ::testing::TestParamInfo<BadScene>& info) { return info.param.label; });
 
 TEST(SceneLoader, MissingSceneFileIsRefused) {

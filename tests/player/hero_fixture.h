@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "enemies/register_enemies.h"
 #include "level/manager.h"
 #include "level/register_level.h"
 #include "platform/builtin_classes.h"
@@ -51,6 +52,8 @@ inline void RegisterAllClasses() {
     RegisterBuiltinClasses(r);
     RegisterPlayerClasses(r);
     RegisterLevelClasses(r);
+    // The hero rig carries damage triggers (the killing hook, the ability circle, the arrows).
+    RegisterEnemyClasses(r);
     return true;
   }();
   (void)done;

@@ -122,6 +122,40 @@ TEST_F(Hits, CarriesOneItemAndKeepsItThroughADeath) {
   EXPECT_TRUE(hero->pickOnce);
 }
 
+TEST_F(Hits, ADeathOnAMovingPlatformRespawnsAtTheCheckpointAndStaysThere) {
+  Load({.extra_objects = R"({"name": "Platformer", "position": [3, 0], "components": [
+      {"class": "Body", "type": "kinematic"}, {"class": "BoxArea", "size": [1, 1]}]})"});
+  SceneObject* platform = Find("Platformer");
+  hero->transform().SetPosition(Vec3(3, 0, 0));
+  Frames(2);
+  ASSERT_EQ(hero->transform().parent(), platform);  // riding it
+  hero->KillPlayer();
+  Seconds(3.1f);
+  ASSERT_TRUE(hero->object().active_self());
+  platform->transform.SetPosition(Vec3(6, 0, 0));
+  Frames(2);
+  EXPECT_EQ(hero->transform().parent(), nullptr);
+  EXPECT_EQ(hero->transform().position(), Vec3(0, 0, 0));  // the checkpoint, not dragged along
+}
+
+TEST_F(Hits, TheScareResumesTheMusicAndRemovesScareThenScare2) {
+  Load({.extra_objects = R"({"name": "Music", "components": [{"class": "AudioSource", "clip": "music_menu", "loop": true}]},
+      {"name": "Scare"}, {"name": "Scare2"})"});
+  manager->Music = Find("Music")->GetComponent<AudioSource>();
+  manager->Scare = Find("Scare");
+  manager->Scare2 = Find("Scare2");
+  manager->Music->Play();
+  manager->Music->Pause();
+  hero->CallScare();
+  EXPECT_TRUE(manager->Music->IsPlaying());
+  Frames(1);
+  EXPECT_EQ(Find("Scare"), nullptr);
+  ASSERT_NE(Find("Scare2"), nullptr);
+  hero->CallScare();
+  Frames(1);
+  EXPECT_EQ(Find("Scare2"), nullptr);
+}
+
 TEST_F(Hits, ImmoralPicksUpNothing) {
   Load({.extra_objects = kTwoKeys});
   hero->Immoral = true;

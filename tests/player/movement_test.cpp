@@ -143,6 +143,46 @@ TEST_F(Movement, HoldingThePullButtonStartsThePullWhenTheHookAttaches) {
   EXPECT_TRUE(hero->PlayerGo);  // in the same frame
 }
 
+struct StickCase {
+  const char* name;
+  const char* body;  // a body in the hook's path at x = 3
+  bool sticks;
+};
+
+class Sticking : public HeroTest, public ::testing::WithParamInterface<StickCase> {};
+
+TEST_P(Sticking, TheHookSticksToAnythingButTheHeroAndAnInsertedPortal) {
+  Load({.links = 20, .hero_areas = false, .extra_objects = GetParam().body});
+  Tap(Vec3(8, 0, 0));
+  Seconds(0.4f);  // past x = 3, well before the chain runs out
+  EXPECT_EQ(hero->HookOn, GetParam().sticks);
+  EXPECT_EQ(hero->HookGo, !GetParam().sticks);
+  if (GetParam().sticks) EXPECT_LT(hook->transform.position().x, 3.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Bodies, Sticking,
+    ::testing::Values(
+        StickCase{"UntaggedTrigger", R"({"name": "Bat", "position": [3, 0], "components": [{"class": "BoxArea", "size": [1, 1], "isTrigger": true}]})", true},
+        StickCase{"TaggedPlayer", R"({"name": "Decoy", "tag": "Player", "position": [3, 0], "components": [{"class": "BoxArea", "size": [1, 1]}]})", false},
+        StickCase{"InsertedPortal", R"({"name": "GatePortalInserted", "position": [3, 0], "components": [{"class": "BoxArea", "size": [1, 1]}]})", false}),
+    [](const ::testing::TestParamInfo<StickCase>& info) { return std::string(info.param.name); });
+
+TEST_F(Movement, GoPlayerPullsWithoutTheAnimationAndDespiteAPuzzle) {
+  Load({.links = 20, .hero_areas = false, .extra_objects = kWallAtX3});
+  hero->GoPlayer();  // nothing to pull toward yet
+  EXPECT_FALSE(hero->PlayerGo);
+  Tap(Vec3(8, 0, 0));
+  Seconds(0.5f);
+  ASSERT_TRUE(hero->HookOn);
+  hero->Stop = true;
+  hero->GoPlayer();
+  EXPECT_TRUE(hero->PlayerGo);
+  EXPECT_FALSE(hero->OnceGo);
+  hero->GoPlayer();  // a second command only repeats the start
+  EXPECT_TRUE(hero->PlayerGo);
+}
+
 struct GateCase {
   const char* name;
   void (*close)(Player&, Manager*);

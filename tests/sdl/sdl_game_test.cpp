@@ -1,6 +1,7 @@
 // The windowed loop under the offscreen driver: real frames, a screenshot, UI presses before the game.
 #include "platform/sdl/sdl_game.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -71,6 +72,55 @@ TEST(SdlGameTest, QuitRequestEndsTheRun) {
             }),
             0);
   EXPECT_EQ(frames, 3);
+}
+
+// A replay keeps the headless run's delta: the game asking for 30 frames a second mid-run changes
+// neither the delta nor when the screenshot falls; without the fixed delta it does.
+TEST(SdlGameTest, FixedDeltaHoldsWhenTheGameChangesItsFrameRate) {
+  testing::UseHeadlessDrivers();
+  auto dir = TempFolder("fixed");
+  for (double fixed : {1.0 / 60, 0.0}) {
+    SCOPED_TRACE(fixed > 0 ? "fixed delta" : "target frame rate");
+    auto engine = testing::MakeEngine();
+    testing::BuildDemoScene(*engine);
+    WindowOptions options;
+    options.fixed_dt = fixed;
+    options.screenshot_path = (dir / "shot.png").string();
+    options.screenshot_at = 0.2;
+    int frames = 0;
+    ASSERT_EQ(RunWindowed(*engine, options, [&](Engine& e) {
+                if (++frames == 3) e.app.target_frame_rate = 30;
+              }),
+              0);
+    // 3 frames at 1/60 (the third had its delta before the change), then 1/60 (fixed) or 1/30
+    // each until 0.2 s.
+    EXPECT_EQ(frames, fixed > 0 ? 12 : 8);
+  }
+  std::filesystem::remove_all(dir);
+}
+
+// The game's resolution choice resizes the window even when a window event (the pointer entering,
+// a focus change) comes in the same frame and rewrites the screen size the game set.
+TEST(SdlGameTest, ResolutionRequestSurvivesAWindowEvent) {
+  testing::UseHeadlessDrivers();
+  auto engine = testing::MakeEngine();
+  testing::BuildDemoScene(*engine);
+  int frames = 0;
+  WindowOptions options;
+  ASSERT_EQ(RunWindowed(*engine, options, [&](Engine& e) {
+              ++frames;
+              if (frames == 2) {
+                e.app.SetResolution(640, 360, false);
+                SDL_Event focus{};
+                focus.type = SDL_WINDOWEVENT;
+                focus.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
+                SDL_PushEvent(&focus);
+              }
+              if (frames == 4) e.app.Quit();
+            }),
+            0);
+  EXPECT_EQ(engine->app.screen.width, 640);
+  EXPECT_EQ(engine->app.screen.height, 360);
 }
 
 TEST(SdlGameTest, PressOnAButtonGoesToTheUiNotTheGame) {
