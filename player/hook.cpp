@@ -23,6 +23,8 @@ void Hook::OnTriggerStay(Area& other) {
   if (body.tag == kPlayerTag || !play) return;
   // What the hero carries (a key below his KeyPoint) is part of him: the hook starts inside it.
   if (body.transform.IsChildOf(play->object())) return;
+  // Nor does it stick to what it carries itself (friend 3's killing area rides on it).
+  if (body.transform.IsChildOf(object())) return;
   if (play->HookGo && !play->HookOn && body.name != "GatePortalInserted") {
     play->HookOn = true;
     play->OnceGo = true;

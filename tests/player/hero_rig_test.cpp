@@ -61,5 +61,60 @@ TEST(HeroRig, LoadsWithTwentyLinksAndIsReadyAtLevelStart) {
   EXPECT_GT(hero->ChainLimit, 0);
 }
 
+// The rig's weapons are damage triggers: the ability circle (friends 0 and 5), friend 6's arrows
+// and friend 3's killing hook each destroy a walker they reach, leaving the death burst. The
+// thrown killing hook flies on to the walker rather than sticking to the area it carries.
+struct WeaponCase {
+  const char* name;
+  int friend_id;
+  Vec2 walker;  // relative to the hero
+  bool throw_at_walker;
+};
+
+class RigWeapons : public ::testing::TestWithParam<WeaponCase> {};
+
+TEST_P(RigWeapons, KillAWalkerTheyReach) {
+  const WeaponCase c = GetParam();
+  RegisterAllClasses();
+  EngineOptions eo;
+  eo.asset_dir = GRAPNEL_ASSET_DIR;
+  Engine engine(eo);
+  const Vec2 hero_at{0, 1};
+  const Vec2 at = hero_at + c.walker;
+  const std::string scene = R"({"objects": [
+    {"name": "Main Camera", "tag": "MainCamera", "position": [0, 0, -10], "components": [{"class": "Camera"}]},
+    {"name": "Talker", "components": [{"class": "AnimalTalker", "StartTalk": ["hi"]}]},
+    {"id": "hero", "template": "HeroRig", "position": [0, 1]},
+    {"template": "Walker", "name": "Walker", "position": [)" +
+                            std::to_string(at.x) + ", " + std::to_string(at.y) + R"(],
+     "set": {"Enemy": {"components": [{"class": "enemy", "Speed": 0, "EnemyTargets": false}]}}}]})";
+  std::string error;
+  ASSERT_TRUE(engine.loader().LoadSceneText("Rig", scene, "rig", &error)) << error;
+  Player* hero = Player::ply.get();
+  ASSERT_NE(engine.scene().Find("Walker/Enemy"), nullptr);
+  hero->WaitforStart = true;
+  hero->ChangePlayer(c.friend_id);
+  hero->SetAnimal();
+  hero->UseAbillty();
+  if (c.throw_at_walker) {
+    engine.input.pointer = Camera::Main(engine.scene())->WorldToScreen(Vec3(at.x, at.y, 0));
+    engine.input.BeginFrame();
+    engine.input.PressPrimary();
+    engine.Frame(kFrame);
+  }
+  for (int i = 0; i < 60 && engine.scene().Find("Walker/Enemy"); ++i) {
+    engine.input.BeginFrame();
+    engine.Frame(kFrame);
+  }
+  EXPECT_EQ(engine.scene().Find("Walker/Enemy"), nullptr);
+  EXPECT_NE(engine.scene().Find("DeathPuff"), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Friends, RigWeapons,
+                         ::testing::Values(WeaponCase{"Circle", 0, {1.5f, 0}, false},
+                                           WeaponCase{"Arrows", 6, {5, 0.4f}, false},
+                                           WeaponCase{"KillingHook", 3, {5, 0}, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace grapnel::testing
