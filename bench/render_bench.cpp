@@ -1,14 +1,24 @@
-// Drawing benchmarks: one frame of a busy scene (hundreds of sprites, labels, particles and UI) at
-// 1280x720 through the software renderer on the offscreen driver, at each quality level; and the
-// first-use cost of rasterising pictures.
+// Drawing benchmarks at 1280x720 through SDL's software renderer on the offscreen driver: one frame
+// of the game's busiest real scene at each quality level, one frame of a made-up crowded scene, and
+// the first-use cost of rasterising pictures.
 #include <SDL.h>
 #include <SDL_ttf.h>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
+#include <vector>
 
+#include "app/command_line.h"
+#include "app/input_script.h"
+#include "app/sim_runner.h"
 #include "platform/engine.h"
 #include "platform/particles/particle_effect.h"
 #include "platform/render/camera.h"
@@ -23,6 +33,7 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/ui_image.h"
 #include "platform/ui/ui_rect.h"
+#include "platform/ui/ui_system.h"
 #include "platform/ui/ui_text.h"
 
 namespace {
@@ -30,13 +41,182 @@ namespace {
 using namespace grapnel;
 
 constexpr int kWidth = 1280, kHeight = 720;
+constexpr int kTopQuality = 2;
+// The game's fixed frame step, as `grapnel sim` runs it.
+constexpr double kStep = 1.0 / 60.0;
+// Play after the opening screens close, so the frame is a steady one (intro over, effects running).
+constexpr double kPlaySeconds = 2.0;
+// The runner's example scene: shipped for `grapnel sim`, never reached from the game.
+constexpr const char* kRunnerExample = "Sample";
+
+struct Window {
+  SDL_Window* window = nullptr;
+  SDL_Renderer* renderer = nullptr;
+  Window() {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
+    SDL_Init(SDL_INIT_VIDEO);
+    TTF_Init();
+    window = SDL_CreateWindow("bench", 0, 0, kWidth, kHeight, 0);
+    renderer = window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE) : nullptr;
+  }
+  ~Window() {
+    if (renderer) SDL_DestroyRenderer(renderer);
+    if (window) SDL_DestroyWindow(window);
+    TTF_Quit();
+    SDL_Quit();
+  }
+};
+
+// One rendered frame of the game's busiest real scene. Every scene the game ships is loaded
+// through the game's own classes, its opening screens are closed with the start of its input
+// solution (or it is simply played for a while), and the scene that draws the most items is the
+// one measured, so the figure follows the game as levels are added or grow.
+
+// The opening of a level's input: every event before the first one that plays the level (a tap,
+// press or touch), i.e. the clicks and keys that close the info screen, the intro and the opening
+// line. Comments and blank lines are dropped; an absent file gives an empty script.
+std::string OpeningOf(const std::string& path) {
+  std::ifstream in(path);
+  std::string line, opening;
+  while (std::getline(in, line)) {
+    std::string code = line.substr(0, line.find('#'));
+    std::istringstream words(code);
+    std::string time, event;
+    if (!(words >> time >> event)) continue;
+    if (event != "click" && event != "key" && event != "keydown" && event != "keyup") break;
+    opening += code + "\n";
+  }
+  return opening;
+}
+
+// What the level solutions start with: pick the first friend, close the info screen, end the intro
+// and the opening line. Used for a level that has no solution of its own.
+constexpr const char* kLevelOpening =
+    "1.4 click LevelManager/Canvas/InfoScreen/Panel/Friends/FriendPages/Regular/Friend0\n"
+    "1.6 key y\n"
+    "1.6 click LevelManager/Canvas/InfoScreen/Panel/Play\n"
+    "2.0 key space\n"
+    "2.3 key space\n"
+    "3.0 click LevelManager/Canvas/SkipButton\n";
+constexpr const char* kInfoScreen = "LevelManager/Canvas/InfoScreen";
+
+// The opening for `scene`, as loaded in `engine`: from its input file (a level solution, or the
+// script beside the scene), else the common level opening when it shows the info screen, else none.
+std::string OpeningFor(const std::string& scene, Engine& engine) {
+  for (const std::string& folder : {std::string(GRAPNEL_SOLUTION_DIR), std::string(GRAPNEL_ASSET_DIR) + "/scenes"}) {
+    std::string path = folder + "/" + scene + ".input";
+    if (std::filesystem::exists(path)) return OpeningOf(path);
+  }
+  return engine.scene().FindIncludingInactive(kInfoScreen) ? kLevelOpening : "";
+}
+
+// The scenes the game ships: every scene file but the runner's example.
+std::vector<std::string> ShippedScenes() {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(std::string(GRAPNEL_ASSET_DIR) + "/scenes")) {
+    if (entry.path().extension() != ".json") continue;
+    std::string name = entry.path().stem().string();
+    if (name != kRunnerExample) names.push_back(name);
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// Loads `scene` in a fresh game engine (store in memory, so saved progress plays no part), plays
+// its opening and then kPlaySeconds more, at the game's fixed 60 Hz step. Null if it is refused.
+std::unique_ptr<Engine> PlayedScene(const std::string& scene, std::string* error) {
+  CommandLine cl;
+  cl.scene = scene;
+  auto engine = MakeScriptedEngine(cl);
+  engine->app.browser_enabled = false;
+  engine->app.screen = {kWidth, kHeight, false};
+  if (!engine->LoadSceneNow(scene, error)) return nullptr;
+  InputScript script;
+  if (!InputScript::Parse(OpeningFor(scene, *engine), scene + ".input", &script, error)) return nullptr;
+  double seconds = script.last_time() + kPlaySeconds;
+  auto frames = static_cast<int>(std::lround(seconds / kStep));
+  for (int k = 0; k < frames; ++k) {
+    engine->input.BeginFrame();
+    script.ApplyDue(*engine, k * kStep);
+    engine->Frame(static_cast<float>(kStep));
+    // A control the opening could not find (an info screen without friends to pick, keys that
+    // do nothing before a friend is chosen) is expected: the other events close the screens.
+    engine->ui().TakeScriptProblems();
+  }
+  return engine;
+}
+
+int DrawnItems(const SdlRenderBackend::Stats& s) { return s.world_items + s.ui_items + s.particles; }
+
+// Busiest means the most items drawn in one frame: world sprites and labels, UI images and texts,
+// and live particles, counted by the renderer itself at the top quality (every particle drawn).
+// Worked out once and printed, so a reader sees why that scene was chosen.
+const std::string& BusiestScene(SDL_Renderer* renderer) {
+  static const std::string busiest = [&] {
+    std::string best;
+    int best_items = -1;
+    std::fprintf(stderr, "Items drawn per scene after its opening and %.0f s of play:\n", kPlaySeconds);
+    for (const std::string& name : ShippedScenes()) {
+      std::string error;
+      auto engine = PlayedScene(name, &error);
+      if (!engine) {
+        std::fprintf(stderr, "  %-16s refused: %s\n", name.c_str(), error.c_str());
+        continue;
+      }
+      engine->app.quality_level = kTopQuality;
+      SdlRenderBackend backend(renderer, std::string(GRAPNEL_ASSET_DIR) + "/pictures");
+      backend.SetView(ViewGeometry::For(kWidth, kHeight, kWidth, kHeight));
+      backend.RenderFrame(*engine);
+      const auto& s = backend.stats();
+      std::fprintf(stderr, "  %-16s world %3d  ui %3d  particles %4d  (showing %s)\n", name.c_str(), s.world_items,
+                   s.ui_items, s.particles, engine->scene().name().c_str());
+      if (DrawnItems(s) > best_items) best_items = DrawnItems(s), best = name;
+    }
+    return best;
+  }();
+  return busiest;
+}
+
+void BM_RenderBusiestScene(benchmark::State& state) {
+  Window w;
+  if (!w.renderer) {
+    state.SkipWithError("no offscreen renderer");
+    return;
+  }
+  const std::string& scene = BusiestScene(w.renderer);
+  std::string error;
+  auto engine = scene.empty() ? nullptr : PlayedScene(scene, &error);
+  if (!engine) {
+    state.SkipWithError(("no scene to draw: " + error).c_str());
+    return;
+  }
+  // Set after play: the game may apply a saved quality when its scenes start.
+  engine->app.quality_level = static_cast<int>(state.range(0));
+  SdlRenderBackend backend(w.renderer, std::string(GRAPNEL_ASSET_DIR) + "/pictures");
+  backend.SetView(ViewGeometry::For(kWidth, kHeight, kWidth, kHeight));
+  backend.RenderFrame(*engine);  // pictures and text are made on first use
+  for (auto _ : state) {
+    backend.RenderFrame(*engine);
+    SDL_RenderFlush(w.renderer);
+  }
+  state.SetLabel(scene);
+  state.counters["world"] = backend.stats().world_items;
+  state.counters["ui"] = backend.stats().ui_items;
+  state.counters["particles"] = backend.stats().particles;
+}
+BENCHMARK(BM_RenderBusiestScene)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+// A made-up crowded scene, kept beside the real one: the shipped scenes draw a few dozen items and
+// no particles, so this is what shows how drawing scales with hundreds of sprites (turned and
+// mirrored ones among them), world labels, buttons and particle effects (glow at quality 2).
 constexpr int kSprites = 400, kLabels = 60, kUiButtons = 24, kEffects = 4;
 
 const char* const kPictures[] = {"hero", "friend_0", "friend_1", "friend_2", "friend_3", "friend_4", "friend_5",
                                  "friend_6", "coin", "enemy_walker", "pursuer", "portal", "key", "food_apple",
                                  "rotater", "lever_on", "plate", "jail"};
 
-void BuildBusyScene(Engine& engine) {
+void BuildCrowdedScene(Engine& engine) {
   Scene& scene = engine.scene();
   SceneObject* cam = scene.CreateObject("Main Camera");
   cam->tag = "MainCamera";
@@ -105,26 +285,7 @@ void BuildBusyScene(Engine& engine) {
   scene.Begin("Busy");
 }
 
-struct Window {
-  SDL_Window* window = nullptr;
-  SDL_Renderer* renderer = nullptr;
-  Window() {
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
-    SDL_Init(SDL_INIT_VIDEO);
-    TTF_Init();
-    window = SDL_CreateWindow("bench", 0, 0, kWidth, kHeight, 0);
-    renderer = window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE) : nullptr;
-  }
-  ~Window() {
-    if (renderer) SDL_DestroyRenderer(renderer);
-    if (window) SDL_DestroyWindow(window);
-    TTF_Quit();
-    SDL_Quit();
-  }
-};
-
-void BM_RenderBusyFrame(benchmark::State& state) {
+void BM_RenderCrowdedFrame(benchmark::State& state) {
   Window w;
   if (!w.renderer) {
     state.SkipWithError("no offscreen renderer");
@@ -135,7 +296,7 @@ void BM_RenderBusyFrame(benchmark::State& state) {
   Engine engine(options);
   engine.app.quality_level = static_cast<int>(state.range(0));
   engine.app.screen = {kWidth, kHeight, false};
-  BuildBusyScene(engine);
+  BuildCrowdedScene(engine);
   for (int i = 0; i < 90; ++i) {  // particles fill up
     engine.input.BeginFrame();
     engine.Frame(1.0f / 60);
@@ -151,7 +312,7 @@ void BM_RenderBusyFrame(benchmark::State& state) {
   state.counters["ui"] = backend.stats().ui_items;
   state.counters["particles"] = backend.stats().particles;
 }
-BENCHMARK(BM_RenderBusyFrame)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RenderCrowdedFrame)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 void BM_RasterizeEveryPicture(benchmark::State& state) {
   PictureLibrary library;
