@@ -1,10 +1,25 @@
 // Activator: show and hide operations for control bindings.
 #include "menu/activator.h"
 
+#include "platform/scene_object.h"
+
 namespace grapnel {
 
+namespace {
+
+void HideOthersNamed(SceneObject& under, const SceneObject& keep) {
+  for (SceneObject* child : under.transform.children()) {
+    if (child != &keep && child->name == keep.name) child->SetActive(false);
+    HideOthersNamed(*child, keep);
+  }
+}
+
+}  // namespace
+
 void Activator::Describe(ClassBuilder<Activator>& d) {
-  d.Operation("Activate", &Activator::Activate).Operation("Deactivate", &Activator::Deactivate);
+  d.Operation("Activate", &Activator::Activate)
+      .Operation("Deactivate", &Activator::Deactivate)
+      .Operation("ShowOnly", &Activator::ShowOnly);
 }
 
 void Activator::Activate(SceneObject* target) {
@@ -13,6 +28,12 @@ void Activator::Activate(SceneObject* target) {
 
 void Activator::Deactivate(SceneObject* target) {
   if (target) target->SetActive(false);
+}
+
+void Activator::ShowOnly(SceneObject* target) {
+  if (!target) return;
+  HideOthersNamed(object(), *target);
+  target->SetActive(true);
 }
 
 }  // namespace grapnel
