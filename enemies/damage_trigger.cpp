@@ -61,7 +61,12 @@ void DamageTrigger::Kill(const SceneObject& victim, SceneObject* tmpl, SceneObje
     if (Player* hero = Player::ply.get()) hero->touchedEnemyAbillty4();
 }
 
-void DamageTrigger::OnTriggerStay(Area& other) {
+// The first step in the area counts: the hook knocks an enemy away as it enters (enemy), so
+// friend 3's killing hook, which rides on it, would otherwise never see that enemy stay.
+void DamageTrigger::OnTriggerEnter(Area& other) { KillWhatIsIn(other); }
+void DamageTrigger::OnTriggerStay(Area& other) { KillWhatIsIn(other); }
+
+void DamageTrigger::KillWhatIsIn(Area& other) {
   SceneObject& body = other.object();
   // A victim already destroyed in this step (a second area of the same body) dies once.
   if (body.destroyed() || !IsUntagged(body)) return;

@@ -26,11 +26,15 @@ class DamageTrigger : public Component {
 
   void Start() override;
   void Update() override;
-  /// Kills untagged victims: a patrolling enemy, attacking bats, skeletons, a hanging enemy,
-  /// a breakable spike, an arrow; each with its effect.
+  /// Kills untagged victims in the area: a patrolling enemy, attacking bats, skeletons, a hanging
+  /// enemy, a breakable spike, an arrow; each with its effect. A victim is taken in the step it
+  /// enters as well as in every later step it stays.
+  void OnTriggerEnter(Area& other) override;
   void OnTriggerStay(Area& other) override;
 
  private:
+  /// The kill tests, in their order, on one body in the area.
+  void KillWhatIsIn(Area& other);
   /// Clones `tmpl` (when set) at the victim's place and destroys `doomed`; nothing without `doomed`.
   void Kill(const SceneObject& victim, SceneObject* tmpl, SceneObject* doomed);
 };

@@ -245,6 +245,8 @@ void Player::Start() {
   Cam = Camera::Main(scene());
   PlayerHitBox = SolidBoxArea(object());
   Damagable = true;
+  homeParent = transform().parent();
+  if (Hook) hookScale = Hook->transform.lossy_scale();
 
   StartCollectibles();
   StartFriends();
@@ -326,6 +328,7 @@ void Player::Update() {
     if (WalkingEffect) WalkingEffect->Stop();
     if (Hook) {
       Hook->transform.SetParent(nullptr);
+      Hook->transform.SetLocalScale(hookScale);
       Hook->transform.SetPosition(self.position());
     }
     Camera* camera = Cam ? Cam.get() : Camera::Main(scene());
@@ -419,7 +422,16 @@ void Player::OnTriggerStay(Area& other) {
 }
 
 void Player::OnTriggerExit(Area& other) {
-  if (other.object().name == kPlatformerName && object().active_in_hierarchy()) transform().SetParent(nullptr);
+  if (other.object().name == kPlatformerName && object().active_in_hierarchy()) LeavePlatform();
+}
+
+void Player::LeavePlatform() {
+  SceneObject* parent = transform().parent();
+  if (!parent || parent->name != kPlatformerName) return;
+  SceneObject* home = homeParent.get();
+  // A home that went away, is this platform or rides with it cannot take him back.
+  if (home && (home->destroyed() || home == parent || home->transform.IsChildOf(*parent))) home = nullptr;
+  transform().SetParent(home);
 }
 
 void Player::ShowPlayButtons(bool show) {

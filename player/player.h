@@ -276,6 +276,15 @@ class Player : public Component {
   void PlayPickup(const SceneObject& where);
   /// Colours each coin icon: its level-start colour when collected, white when not.
   void ColourCoins();
+  /// Leaves a moving platform for the parent the hero had when the level started.
+  void LeavePlatform();
+
+  /// The hero's parent when the level started (the level core in shipped levels); riding a
+  /// platform ends by going back to it, so the hero keeps his place in the scene's paths.
+  Ref<SceneObject> homeParent;
+  /// The hook's world scale when the level started; every throw gives it back, so a shrink of
+  /// the hero (friend 1) while the hook still hangs on him does not stay with the hook.
+  Vec3 hookScale{1, 1, 1};
 };
 
 }  // namespace grapnel

@@ -51,7 +51,7 @@ void Player::KillPlayer() {
   KillOnce = true;
   // A hidden hero ignores the platform leaving him, so he would stay its child and drift with it
   // from the checkpoint after the respawn; he leaves the platform as he dies instead.
-  if (SceneObject* parent = transform().parent(); parent && parent->name == kPlatformerName) transform().SetParent(nullptr);
+  LeavePlatform();
   object().SetActive(false);
 }
 
