@@ -300,13 +300,19 @@ struct SdlRenderBackend::Impl {
   }
 
   /// A line of text at a pixel position: `anchor` is the left end, middle or right end of the
-  /// block (by alignment), vertically centred; turned around the anchor.
+  /// block (by alignment), vertically centred; turned around the anchor. With `wrap_px` > 0, text
+  /// wider than that is broken between words into lines of at most that width.
   void DrawText(std::string_view s, float line_px, TextAlignment align, SDL_FPoint anchor, float degrees, bool flip_x,
-                bool flip_y, Color color, float dim, float* drawn_width = nullptr) {
+                bool flip_y, Color color, float dim, float* drawn_width = nullptr, float wrap_px = 0) {
     int px = static_cast<int>(std::lround(line_px));
     if (px < 2 || s.empty()) return;
     const TextCache::Entry* e = text.Get(s, px, true, 0, align);
     if (!e) return;
+    int wrap = 0;
+    if (wrap_px >= px && static_cast<float>(e->width) > wrap_px) {
+      wrap = static_cast<int>(wrap_px);
+      if (const TextCache::Entry* wrapped = text.Get(s, px, true, 0, align, wrap)) e = wrapped;
+    }
     if (drawn_width) *drawn_width = static_cast<float>(e->width);
     float w = static_cast<float>(e->width), h = static_cast<float>(e->height);
     float left_of_anchor = align == TextAlignment::Left ? 0 : align == TextAlignment::Center ? w * 0.5f : w;
@@ -323,7 +329,7 @@ struct SdlRenderBackend::Impl {
     bool light = 0.3f * color.r + 0.55f * color.g + 0.15f * color.b > kLightText;
     if (light && quality >= 2) {
       int outline = std::max(1, static_cast<int>(std::lround(line_px * kOutlineFraction)));
-      if (const TextCache::Entry* o = text.Get(s, px, true, outline, align)) {
+      if (const TextCache::Entry* o = text.Get(s, px, true, outline, align, wrap)) {
         float ow = static_cast<float>(o->width), oh = static_cast<float>(o->height);
         SDL_FRect r{dst.x - (ow - w) * 0.5f, dst.y - (oh - h) * 0.5f, ow, oh};
         effect.a = color.a * 0.9f;
@@ -504,7 +510,10 @@ struct SdlRenderBackend::Impl {
     SDL_FPoint anchor{d.alignment == TextAlignment::Left ? left : d.alignment == TextAlignment::Right ? right : c.x, c.y};
     if (look.inside_pressed) anchor.y += kPressedShift * ui_scale;
     float width = 0;
-    DrawText(d.content, d.font_size, d.alignment, anchor, 0, false, false, d.color, look.dim ? kDimFactor : 1, &width);
+    // Labels wrap to their rect; an entry field stays on one line so its caret follows the text.
+    const float wrap = look.caret ? 0 : d.size.x;
+    DrawText(d.content, d.font_size, d.alignment, anchor, 0, false, false, d.color, look.dim ? kDimFactor : 1, &width,
+             wrap);
     if (look.caret && std::fmod(real_time, kCaretBlinkSeconds * 2) < kCaretBlinkSeconds) {
       float x = d.alignment == TextAlignment::Left ? anchor.x + width
                 : d.alignment == TextAlignment::Right ? anchor.x

@@ -115,18 +115,19 @@ bool FontSet::Load(std::string* error) {
 
 bool FontSet::loaded() const { return !impl_->files[0].empty() || !impl_->files[1].empty(); }
 
-FontSet::SurfacePtr FontSet::Render(std::string_view text, int line_px, bool bold, int outline, TextAlignment align) {
+FontSet::SurfacePtr FontSet::Render(std::string_view text, int line_px, bool bold, int outline, TextAlignment align,
+                                    int wrap_px) {
   if (text.empty()) return nullptr;
   TTF_Font* font = impl_->Get(bold, line_px, outline);
   if (!font) return nullptr;
   std::string s(text);
   SDL_Color white{255, 255, 255, 255};
   SDL_Surface* surface = nullptr;
-  if (s.find('\n') != std::string::npos) {
+  if (wrap_px > 0 || s.find('\n') != std::string::npos) {
     TTF_SetFontWrappedAlign(font, align == TextAlignment::Center  ? TTF_WRAPPED_ALIGN_CENTER
                                   : align == TextAlignment::Right ? TTF_WRAPPED_ALIGN_RIGHT
                                                                   : TTF_WRAPPED_ALIGN_LEFT);
-    surface = TTF_RenderUTF8_Blended_Wrapped(font, s.c_str(), white, 0);
+    surface = TTF_RenderUTF8_Blended_Wrapped(font, s.c_str(), white, static_cast<Uint32>(std::max(wrap_px, 0)));
   } else {
     surface = TTF_RenderUTF8_Blended(font, s.c_str(), white);
   }
@@ -183,7 +184,8 @@ struct TextCache::Impl {
 TextCache::TextCache(SDL_Renderer* renderer, FontSet& fonts) : impl_(std::make_unique<Impl>(renderer, fonts)) {}
 TextCache::~TextCache() = default;
 
-const TextCache::Entry* TextCache::Get(std::string_view text, int line_px, bool bold, int outline, TextAlignment align) {
+const TextCache::Entry* TextCache::Get(std::string_view text, int line_px, bool bold, int outline, TextAlignment align,
+                                       int wrap_px) {
   if (text.empty()) return nullptr;
   Impl& m = *impl_;
   std::string& key = m.key;
@@ -193,13 +195,14 @@ const TextCache::Entry* TextCache::Get(std::string_view text, int line_px, bool 
   key += bold ? 'b' : 'r';
   key += std::to_string(outline);
   key += static_cast<char>('0' + static_cast<int>(align));
+  key += std::to_string(wrap_px);
   if (auto it = m.items.find(key); it != m.items.end()) {
     it->second.last_used = m.frame;
     m.order.splice(m.order.begin(), m.order, it->second.place);
     return it->second.entry.texture ? &it->second.entry : nullptr;
   }
   Entry entry;
-  if (FontSet::SurfacePtr surface = m.fonts.Render(text, line_px, bold, outline, align)) {
+  if (FontSet::SurfacePtr surface = m.fonts.Render(text, line_px, bold, outline, align, wrap_px)) {
     entry.texture = SDL_CreateTextureFromSurface(m.renderer, surface.get());
     entry.width = surface->w;
     entry.height = surface->h;

@@ -29,12 +29,14 @@ class FontSet {
   bool loaded() const;
 
   /// White text on clear, `line_px` pixels per line (newlines start new lines, aligned by
-  /// `align`); `outline` > 0 grows the glyphs that many pixels. Null for empty text or no font.
+  /// `align`); `outline` > 0 grows the glyphs that many pixels; `wrap_px` > 0 also breaks lines
+  /// between words so none is wider than that. Null for empty text or no font.
   struct SurfaceDeleter {
     void operator()(SDL_Surface* surface) const;
   };
   using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
-  SurfacePtr Render(std::string_view text, int line_px, bool bold, int outline, TextAlignment align);
+  SurfacePtr Render(std::string_view text, int line_px, bool bold, int outline, TextAlignment align,
+                    int wrap_px = 0);
 
   /// The picture rasteriser's text shapes: the glyph coverage of one line.
   bool RenderMask(const std::string& text, int line_px, bool bold, int outline, AlphaMask* out);
@@ -44,7 +46,7 @@ class FontSet {
   std::unique_ptr<Impl> impl_;
 };
 
-/// Textures of rendered text by (text, pixel size, bold, outline, alignment). Text is rendered
+/// Textures of rendered text by (text, pixel size, bold, outline, alignment, wrap width). Text is rendered
 /// white and tinted when drawn (SDL_SetTextureColorMod), so one texture serves every colour.
 /// Entries not used for a while are evicted, and the least recently used go first when the cache
 /// is full.
@@ -66,7 +68,8 @@ class TextCache {
   TextCache& operator=(const TextCache&) = delete;
 
   /// The texture for the text; null when it draws nothing. Valid until the next EndFrame.
-  const Entry* Get(std::string_view text, int line_px, bool bold, int outline, TextAlignment align);
+  const Entry* Get(std::string_view text, int line_px, bool bold, int outline, TextAlignment align,
+                   int wrap_px = 0);
   /// Counts a frame and evicts idle entries (and the oldest over kMaxEntries).
   void EndFrame();
   std::size_t size() const;

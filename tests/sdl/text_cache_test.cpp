@@ -43,5 +43,21 @@ TEST(TextCacheTest, RendersAtTheLineHeightAndReusesTextures) {
   EXPECT_EQ(cache.size(), TextCache::kMaxEntries);
 }
 
+TEST(TextCacheTest, WrapsBetweenWordsWithinTheWidth) {
+  testing::OffscreenRenderer sdl;
+  ASSERT_TRUE(sdl.ok());
+  FontSet fonts;
+  ASSERT_TRUE(fonts.Load(nullptr));
+  TextCache cache(sdl.renderer, fonts);
+  const char* line = "Hook the lever to open the exit, then ride the platform";
+  const TextCache::Entry* one = cache.Get(line, 24, true, 0, TextAlignment::Center);
+  ASSERT_NE(one, nullptr);
+  const int width = one->width / 2;
+  const TextCache::Entry* wrapped = cache.Get(line, 24, true, 0, TextAlignment::Center, width);
+  ASSERT_NE(wrapped, nullptr);
+  EXPECT_LE(wrapped->width, width);
+  EXPECT_GE(wrapped->height, 2 * one->height);
+}
+
 }  // namespace
 }  // namespace grapnel
