@@ -29,12 +29,14 @@ bool ToSeed(const std::string& s, std::uint64_t* out) {
 
 const char* UsageText() {
   return "usage: grapnel [--scene NAME] [--data-dir DIR] [--seed N] [--input FILE] [--screenshot OUT.png --at S]\n"
+         "               [--dt S] [--seconds S] [--until-scene NAME] [--dump LIST]   (these with --input)\n"
          "       grapnel sim [--scene NAME] [--data-dir DIR] [--seed N] [--dt S] [--seconds S]\n"
          "                   [--until-scene NAME] [--input FILE] [--dump LIST]\n";
 }
 
 bool ParseCommandLine(int argc, const char* const* argv, CommandLine* out, std::string* error) {
   CommandLine cl;
+  bool dt_given = false;
   int i = 1;
   if (argc > 1 && std::string_view(argv[1]) == "sim") {
     cl.sim = true;
@@ -57,9 +59,8 @@ bool ParseCommandLine(int argc, const char* const* argv, CommandLine* out, std::
       return false;
     }
     std::string value = argv[++i];
-    bool sim_only = arg == "--dt" || arg == "--seconds" || arg == "--until-scene" || arg == "--dump";
     bool window_only = arg == "--screenshot" || arg == "--at";
-    if ((sim_only && !cl.sim) || (window_only && cl.sim)) {
+    if (window_only && cl.sim) {
       *error = arg + " is not an option of this mode";
       return false;
     }
@@ -73,6 +74,7 @@ bool ParseCommandLine(int argc, const char* const* argv, CommandLine* out, std::
         return false;
       }
     } else if (arg == "--dt") {
+      dt_given = true;
       if (!ToDouble(value, &cl.dt) || cl.dt <= 0 || cl.dt > 1) {
         *error = "--dt takes seconds above 0 and at most 1";
         return false;
@@ -99,6 +101,13 @@ bool ParseCommandLine(int argc, const char* const* argv, CommandLine* out, std::
       *error = "unknown argument " + arg;
       return false;
     }
+  }
+  // In the window these shape, end or report a replay; a game played by hand runs at its own rate
+  // until it is closed.
+  bool replay_only = dt_given || cl.seconds >= 0 || !cl.until_scene.empty() || !cl.dump.empty();
+  if (!cl.sim && cl.input_path.empty() && replay_only) {
+    *error = "--dt, --seconds, --until-scene and --dump need --input in the window";
+    return false;
   }
   if (cl.scene.empty()) {
     *error = "--scene takes a scene name";

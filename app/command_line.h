@@ -15,10 +15,11 @@ struct CommandLine {
   std::string scene = kFirstScene;
   std::string data_dir;  // empty: the default data folder
   std::uint64_t seed = 1;
+  std::string input_path;
+  // In the window these come only with an input file: they shape, end or report a replay.
   double dt = 1.0 / 60.0;
   double seconds = -1;  // <0: not given
   std::string until_scene;
-  std::string input_path;
   std::string dump;
   // Windowed only.
   std::string screenshot_path;

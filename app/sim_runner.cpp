@@ -43,6 +43,11 @@ std::unique_ptr<Engine> MakeScriptedEngine(const CommandLine& cl) {
   return MakeEngine(cl, cl.data_dir.empty() ? std::string() : StoreFileIn(cl.data_dir));
 }
 
+std::uint64_t ScriptedFrames(double seconds, double dt) {
+  // Counting frames keeps the times exact for any dt; the slack absorbs the division's rounding.
+  return static_cast<std::uint64_t>(std::llround(std::floor(seconds / dt + 1e-9)));
+}
+
 int RunSim(const CommandLine& cl, std::ostream& out, std::ostream& err) {
   InputScript script;
   std::string error;
@@ -75,8 +80,7 @@ int RunSim(const CommandLine& cl, std::ostream& out, std::ostream& err) {
                    : !cl.until_scene.empty() ? std::max(kUntilSceneSeconds, script.last_time() + kDefaultTail)
                    : script.empty()          ? kDefaultSeconds
                                              : script.last_time() + kDefaultTail;
-  // Frame k starts at k * dt; counting frames keeps the times exact for any dt.
-  auto frames = static_cast<std::uint64_t>(std::llround(std::floor(seconds / cl.dt + 1e-9)));
+  const std::uint64_t frames = ScriptedFrames(seconds, cl.dt);
   for (std::uint64_t k = 0; k < frames && !reached; ++k) {
     engine->input.BeginFrame();
     script.ApplyDue(*engine, static_cast<double>(k) * cl.dt);

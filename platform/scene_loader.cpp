@@ -103,6 +103,9 @@ Color ReadColor(const json& j) {
 /// One load: the files read, the templates built, and the components waiting for their fields.
 class LoadSession {
  public:
+  /// Physics settings every scene starts from, beside the scenes and templates.
+  static constexpr const char* kGamePhysicsFile = "physics.json";
+
   LoadSession(Engine& engine, const std::string& asset_dir) : engine_(engine), asset_dir_(asset_dir) {}
 
   /// Builds the scene's objects below `staging`; throws LoadError.
@@ -115,6 +118,9 @@ class LoadSession {
     scopes_.push_back(std::make_unique<Scope>());
     Scope& scope = *scopes_.back();
     scope.file = file;
+    // The game's own layer rules (assets/physics.json) hold in every scene; the scene adds its own.
+    if (std::filesystem::is_regular_file(asset_dir_ + "/" + kGamePhysicsFile))
+      ReadPhysics(ReadJson(asset_dir_ + "/" + kGamePhysicsFile, kGamePhysicsFile), kGamePhysicsFile);
     if (doc.contains("physics")) ReadPhysics(doc["physics"], file);
     for (const json& o : doc["objects"]) BuildObject(o, scope, staging, /*dormant=*/false, "");
     FillPending(scope);
@@ -138,6 +144,8 @@ class LoadSession {
         } catch (const std::invalid_argument& e) {
           fail(std::string("gravity: ") + e.what());
         }
+      } else if (it.key() == "comment") {
+        continue;
       } else if (it.key() == "layersApart") {
         if (!it->is_array()) fail("layersApart is an array of [layer, layer] pairs");
         for (const json& pair : *it) {

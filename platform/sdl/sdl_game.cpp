@@ -71,11 +71,16 @@ struct Session {
   }
 };
 
+/// A video driver that shows nothing on a screen.
+bool DrawsOffscreen() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  return driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+}
+
 SDL_Renderer* MakeRenderer(SDL_Window* window, int target_fps, bool* vsync) {
   *vsync = false;
   // Without a screen there is nothing to accelerate, and probing for GL there only costs.
-  const char* driver = SDL_GetCurrentVideoDriver();
-  if (driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
+  if (DrawsOffscreen()) {
     // Also keep SDL from putting a GL renderer behind the window surface.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
@@ -112,7 +117,8 @@ bool SaveScreenshot(SDL_Renderer* renderer, const std::string& path) {
 
 }  // namespace
 
-int RunWindowed(Engine& engine, const WindowOptions& options, std::function<void(Engine&)> before_frame) {
+int RunWindowed(Engine& engine, const WindowOptions& options, std::function<void(Engine&)> before_frame,
+                std::function<bool(Engine&)> after_frame) {
   ChooseDrivers();
   Session s(engine);
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
@@ -133,6 +139,7 @@ int RunWindowed(Engine& engine, const WindowOptions& options, std::function<void
   }
   bool vsync = false;
   s.renderer = MakeRenderer(s.window, engine.app.target_frame_rate, &vsync);
+  const bool paced = !DrawsOffscreen();
   if (!s.renderer) {
     std::cerr << "grapnel: cannot draw: " << SDL_GetError() << "\n";
     return 1;
@@ -189,7 +196,7 @@ int RunWindowed(Engine& engine, const WindowOptions& options, std::function<void
           s.backend->set_debug_overlay(!s.backend->debug_overlay());
         }
       }
-      device.Apply(e, view, engine.input);
+      if (options.device_input) device.Apply(e, view, engine.input);
     }
     if (quit) break;
     update_view();
@@ -208,9 +215,10 @@ int RunWindowed(Engine& engine, const WindowOptions& options, std::function<void
       return SaveScreenshot(s.renderer, options.screenshot_path) ? 0 : 1;
     }
     SDL_RenderPresent(s.renderer);
+    if (after_frame && !after_frame(engine)) break;
     if (engine.app.quit_requested()) break;
     // Vsync paces at the display's rate, which only matches the game's own target.
-    if (!vsync || options.fixed_dt > 0) WaitUntil(frame_start + dt);
+    if (paced && (!vsync || options.fixed_dt > 0)) WaitUntil(frame_start + dt);
   }
   return 0;
 }

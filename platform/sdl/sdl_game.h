@@ -19,6 +19,9 @@ struct WindowOptions {
   /// Above 0: every frame gets this delta and is paced at it, whatever the game's target frame
   /// rate (a replay keeps the headless run's frame times even when the game changes its rate).
   double fixed_dt = 0;
+  /// False: the mouse, keys and touches do not reach the game, so a replay plays its input file
+  /// alone; closing the window, F11 and F1 still work.
+  bool device_input = true;
 };
 
 /// Opens a resizable window and runs frames at engine.app.target_frame_rate until the window closes
@@ -28,8 +31,11 @@ struct WindowOptions {
 /// F11 toggles full screen and F1 the debug overlay. engine.app.screen is kept at the size of the
 /// game's 16:9 view in pixels (the whole drawable area when the window is 16:9), and the game's
 /// resolution requests are followed. Without a display the offscreen video driver is used.
+/// `after_frame(engine)` runs once a frame is shown; returning false ends the run. Under the
+/// offscreen or dummy video driver frames are not paced: nobody watches, and the frames are the same.
 /// Returns the exit status: 0 after a normal end or a saved screenshot, 1 when the window or the
 /// screenshot could not be made.
-int RunWindowed(Engine& engine, const WindowOptions& options, std::function<void(Engine&)> before_frame);
+int RunWindowed(Engine& engine, const WindowOptions& options, std::function<void(Engine&)> before_frame,
+                std::function<bool(Engine&)> after_frame = {});
 
 }  // namespace grapnel

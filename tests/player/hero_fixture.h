@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "enemies/register_enemies.h"
+#include "app/game_classes.h"
 #include "level/manager.h"
 #include "level/register_level.h"
 #include "platform/builtin_classes.h"
@@ -47,13 +47,9 @@ struct HeroOptions {
 };
 
 inline void RegisterAllClasses() {
+  // Every game class: the shipped templates the tests load carry components of all folders.
   static bool done = [] {
-    ClassRegistry& r = ClassRegistry::Global();
-    RegisterBuiltinClasses(r);
-    RegisterPlayerClasses(r);
-    RegisterLevelClasses(r);
-    // The hero rig carries damage triggers (the killing hook, the ability circle, the arrows).
-    RegisterEnemyClasses(r);
+    RegisterGameClasses(ClassRegistry::Global());
     return true;
   }();
   (void)done;

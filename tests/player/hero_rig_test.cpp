@@ -116,5 +116,36 @@ INSTANTIATE_TEST_SUITE_P(Friends, RigWeapons,
                                            WeaponCase{"KillingHook", 3, {5, 0}, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The hook passes through a gate's pressure plate (layer 2, kept apart from the hook's layer by
+// the game's physics file) and sticks to the floor below it, where the hero can rest on the plate.
+TEST(HeroRig, TheHookFliesThroughAPlateToTheFloor) {
+  RegisterAllClasses();
+  EngineOptions eo;
+  eo.asset_dir = GRAPNEL_ASSET_DIR;
+  Engine engine(eo);
+  const std::string scene = R"({"objects": [
+    {"name": "Main Camera", "tag": "MainCamera", "position": [0, 0, -10], "components": [{"class": "Camera"}]},
+    {"name": "Talker", "components": [{"class": "AnimalTalker", "StartTalk": ["hi"]}]},
+    {"id": "hero", "template": "HeroRig", "position": [0, 2]},
+    {"template": "ExitGate", "name": "ExitGate", "position": [3, 0.85], "set": {"Lever": {"active": false}}},
+    {"template": "Wall", "name": "Floor", "position": [0, -1],
+     "components": [{"class": "BoxArea", "size": [10, 1]}, {"class": "SpriteRenderer", "size": [10, 1]}]}]})";
+  std::string error;
+  ASSERT_TRUE(engine.loader().LoadSceneText("Rig", scene, "rig", &error)) << error;
+  ASSERT_NEAR(engine.scene().Find("ExitGate/Plate")->transform.position().y, 0, 1e-4f);
+  Player* hero = Player::ply.get();
+  hero->WaitforStart = true;
+  engine.input.pointer = Camera::Main(engine.scene())->WorldToScreen(Vec3(0, -1, 0));
+  engine.input.BeginFrame();
+  engine.input.PressPrimary();
+  engine.Frame(kFrame);
+  for (int i = 0; i < 60 && !hero->HookOn; ++i) {
+    engine.input.BeginFrame();
+    engine.Frame(kFrame);
+  }
+  ASSERT_TRUE(hero->HookOn);
+  EXPECT_LT(hero->Hook->transform.position().y, -0.2f) << "stuck on the floor's top at -0.5, not the plate";
+}
+
 }  // namespace
 }  // namespace grapnel::testing

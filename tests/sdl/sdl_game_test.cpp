@@ -123,6 +123,43 @@ TEST(SdlGameTest, ResolutionRequestSurvivesAWindowEvent) {
   EXPECT_EQ(engine->app.screen.height, 360);
 }
 
+// A replay plays its input file alone: a mouse moved or a key pressed over its window reaches the
+// game only when device input is on.
+TEST(SdlGameTest, DeviceInputReachesTheGameOnlyWhenOn) {
+  testing::UseHeadlessDrivers();
+  for (bool device_input : {true, false}) {
+    SCOPED_TRACE(device_input ? "device input on" : "device input off");
+    auto engine = testing::MakeEngine();
+    testing::BuildDemoScene(*engine);
+    WindowOptions options;
+    options.device_input = device_input;
+    int frames = 0;
+    Vec2 pointer_after{};
+    bool key_after = false;
+    ASSERT_EQ(RunWindowed(*engine, options, [&](Engine& e) {
+                if (++frames == 2) {
+                  e.input.pointer = {1, 1};
+                  SDL_Event motion{};
+                  motion.type = SDL_MOUSEMOTION;
+                  motion.motion.x = 640;
+                  motion.motion.y = 360;
+                  SDL_PushEvent(&motion);
+                  SDL_Event key{};
+                  key.type = SDL_KEYDOWN;
+                  key.key.keysym.sym = SDLK_SPACE;
+                  SDL_PushEvent(&key);
+                } else if (frames == 3) {
+                  pointer_after = e.input.pointer;
+                  key_after = e.input.KeyHeld("space");
+                  e.app.Quit();
+                }
+              }),
+              0);
+    EXPECT_EQ(pointer_after.x == 1 && pointer_after.y == 1, !device_input);
+    EXPECT_EQ(key_after, device_input);
+  }
+}
+
 TEST(SdlGameTest, PressOnAButtonGoesToTheUiNotTheGame) {
   testing::UseHeadlessDrivers();
   auto engine = testing::MakeEngine();
