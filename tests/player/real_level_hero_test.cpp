@@ -2,6 +2,7 @@
 // shrink ability and the hook, and riding the Sandbox's moving platform.
 #include "tests/app/real_level.h"
 
+#include "objects/level_gate.h"
 #include "platform/transform.h"
 
 namespace grapnel::testing {
@@ -99,6 +100,27 @@ TEST_P(PlatformRide, EndsWithTheHeroBackUnderTheLevelCore) {
 
 INSTANTIATE_TEST_SUITE_P(Sandbox, PlatformRide, ::testing::Bool(),
                          [](const auto& info) { return info.param ? std::string("DyingOnIt") : std::string("LeavingIt"); });
+
+}  // namespace
+}  // namespace grapnel::testing
+
+namespace grapnel::testing {
+namespace {
+
+// A throw at the open exit from just short of it wins: the hook passes through the exit's area
+// to the wall behind, and the pull carries the hero into the exit on the way.
+TEST_F(RealLevel, AThrowAtTheOpenExitFromCloseByWins) {
+  Open("Sandbox");
+  ASSERT_NE(Obj("ExitGate/Gate"), nullptr);
+  Obj("ExitGate/Gate")->GetComponent<LevelGate>()->GateIsOpen = true;
+  hero()->transform().SetPosition(Vec3(4.4f, 0, 0));
+  Frames(1);
+  Tap({6, 0});
+  ASSERT_TRUE(RunUntil([&] { return hero()->HookOn; }, 1.0f));
+  EXPECT_GT(hero()->Hook->transform.position().x, 6.6f) << "past the exit's area";
+  Key("space");
+  EXPECT_TRUE(RunUntil([&] { return hero()->GameWon; }, 1.5f));
+}
 
 }  // namespace
 }  // namespace grapnel::testing
