@@ -2,20 +2,12 @@
 #include "app/command_line.h"
 
 #include <algorithm>
-#include <cmath>
 #include <string_view>
+
+#include "app/parse_number.h"
 
 namespace grapnel {
 namespace {
-bool ToDouble(const std::string& s, double* out) {
-  try {
-    std::size_t used = 0;
-    *out = std::stod(s, &used);
-    return used == s.size() && std::isfinite(*out);
-  } catch (...) {
-    return false;
-  }
-}
 bool ToSeed(const std::string& s, std::uint64_t* out) {
   if (s.empty() || s.find_first_not_of("0123456789") != std::string::npos) return false;
   try {
@@ -75,12 +67,12 @@ bool ParseCommandLine(int argc, const char* const* argv, CommandLine* out, std::
       }
     } else if (arg == "--dt") {
       dt_given = true;
-      if (!ToDouble(value, &cl.dt) || cl.dt <= 0 || cl.dt > 1) {
+      if (!ParseFiniteNumber(value, &cl.dt) || cl.dt <= 0 || cl.dt > 1) {
         *error = "--dt takes seconds above 0 and at most 1";
         return false;
       }
     } else if (arg == "--seconds") {
-      if (!ToDouble(value, &cl.seconds) || cl.seconds < 0) {
+      if (!ParseFiniteNumber(value, &cl.seconds) || cl.seconds < 0) {
         *error = "--seconds takes a non-negative number";
         return false;
       }
@@ -93,7 +85,7 @@ bool ParseCommandLine(int argc, const char* const* argv, CommandLine* out, std::
     } else if (arg == "--screenshot") {
       cl.screenshot_path = value;
     } else if (arg == "--at") {
-      if (!ToDouble(value, &cl.screenshot_at) || cl.screenshot_at < 0) {
+      if (!ParseFiniteNumber(value, &cl.screenshot_at) || cl.screenshot_at < 0) {
         *error = "--at takes non-negative seconds";
         return false;
       }

@@ -3,6 +3,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/by_name.h"
 #include "platform/class_info.h"
 #include "platform/component.h"
 #include "platform/engine.h"
@@ -83,8 +84,9 @@ bool DumpOne(Engine& engine, const std::string& name, ordered_json* out, std::st
     *out = scene.name();
     return true;
   }
-  if (name.rfind("store:", 0) == 0) {
-    std::string key = name.substr(6);
+  constexpr std::string_view kStorePrefix = "store:";
+  if (name.starts_with(kStorePrefix)) {
+    std::string key = name.substr(kStorePrefix.size());
     // The store keeps ints and floats apart; show whichever holds a value.
     int i = engine.store().GetInt(key);
     float f = engine.store().GetFloat(key);
@@ -120,15 +122,7 @@ bool DumpOne(Engine& engine, const std::string& name, ordered_json* out, std::st
   }
   Component* component = nullptr;
   if (path.empty()) {
-    for (auto& o : scene.objects()) {
-      if (o->destroyed()) continue;
-      for (auto& c : o->components())
-        if (c->info().name == cls) {
-          component = c.get();
-          break;
-        }
-      if (component) break;
-    }
+    component = FindComponentByClassName(scene, cls, /*include_inactive=*/true);
     if (!component) {
       *error = "no " + cls + " in the scene";
       return false;
@@ -136,11 +130,7 @@ bool DumpOne(Engine& engine, const std::string& name, ordered_json* out, std::st
   } else {
     SceneObject* o = FindObject(scene, path, error);
     if (!o) return false;
-    for (auto& c : o->components())
-      if (c->info().name == cls) {
-        component = c.get();
-        break;
-      }
+    component = GetComponentByClassName(*o, cls);
     if (!component) {
       *error = "'" + path + "' has no " + cls;
       return false;

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/parse_number.h"
 #include "platform/engine.h"
 #include "platform/render/camera.h"
 #include "platform/scene.h"
@@ -17,16 +18,8 @@ namespace {
 // Frame start times are sums of the frame delta; an event at exactly a frame's time must not
 // slip to the next frame through rounding.
 constexpr double kTimeTolerance = 1e-6;
-
-bool ParseNumber(const std::string& word, double* out) {
-  try {
-    std::size_t used = 0;
-    *out = std::stod(word, &used);
-    return used == word.size() && std::isfinite(*out);
-  } catch (...) {
-    return false;
-  }
-}
+/// More fingers than any device reports; a larger count is a typing slip.
+constexpr int kMaxTouches = 10;
 
 }  // namespace
 
@@ -49,14 +42,14 @@ bool InputScript::Parse(const std::string& text, const std::string& label, Input
     if (w.empty()) continue;
     InputEvent e;
     e.line = number;
-    if (!ParseNumber(w[0], &e.time) || e.time < 0) return fail("a line starts with a time in seconds");
+    if (!ParseFiniteNumber(w[0], &e.time) || e.time < 0) return fail("a line starts with a time in seconds");
     if (w.size() < 2) return fail("missing event after the time");
     const std::string& name = w[1];
     std::size_t args = w.size() - 2;
     auto need = [&](std::size_t n) { return args == n; };
     auto point = [&]() {
       double x, y;
-      if (!ParseNumber(w[2], &x) || !ParseNumber(w[3], &y)) return false;
+      if (!ParseFiniteNumber(w[2], &x) || !ParseFiniteNumber(w[3], &y)) return false;
       e.point = {static_cast<float>(x), static_cast<float>(y)};
       return true;
     };
@@ -74,8 +67,8 @@ bool InputScript::Parse(const std::string& text, const std::string& label, Input
       e.kind = K::Release;
     } else if (name == "touches") {
       double n;
-      if (!need(1) || !ParseNumber(w[2], &n) || n < 0 || n > 10 || n != std::floor(n))
-        return fail("touches takes a count from 0 to 10");
+      if (!need(1) || !ParseFiniteNumber(w[2], &n) || n < 0 || n > kMaxTouches || n != std::floor(n))
+        return fail("touches takes a count from 0 to " + std::to_string(kMaxTouches));
       e.kind = K::Touches;
       e.count = static_cast<int>(n);
     } else if (name == "click" || name == "hold" || name == "unhold") {

@@ -28,20 +28,15 @@ class InputScript {
   static bool Load(const std::string& path, InputScript* out, std::string* error);
 
   /// Applies every event due by `frame_time` (unscaled seconds at the start of the frame) to the
-  /// engine's input and UI queue. Call after Input::BeginFrame and before Engine::Frame.
+  /// engine's input and UI queue. Call after Input::BeginFrame and before Engine::Frame. A control
+  /// path the scene lacks is reported by UiSystem::TakeScriptProblems once the frame has run.
   void ApplyDue(Engine& engine, double frame_time);
-  /// Control paths that a click, hold or unhold could not find, with their lines.
-  std::vector<std::string> TakeProblems();
   double last_time() const { return events_.empty() ? 0 : events_.back().time; }
   bool empty() const { return events_.empty(); }
 
  private:
-  /// Called on the frame after a press-and-release in one frame, so the release is seen.
-  void ReleaseTappedKeys(Engine& engine);
-
   std::vector<InputEvent> events_;
   std::size_t next_ = 0;
-  std::vector<std::string> problems_;
   std::string label_;
 };
 

@@ -64,7 +64,7 @@ std::vector<Placement> Scatter() {
     p.x = next() * kFieldSize;
     p.y = next() * kFieldSize;
     p.size = kMinSize + next() * (kMaxSize - kMinSize);
-    p.phase = next() * 6.2831853f;
+    p.phase = next() * (360 * kDegToRad);  // a full turn
     p.circle = i % 2 == 0;
     out.push_back(p);
   }
@@ -201,7 +201,7 @@ void BM_BareBox2DStep(benchmark::State& state) {
       Vec2 at = OrbitPoint(placements[i], step);
       bodies[i]->SetTransform(b2Vec2(at.x, at.y), 0);
     }
-    world.Step(PhysicsWorld::kFixedStep, 8, 3);
+    world.Step(PhysicsWorld::kFixedStep, PhysicsWorld::kVelocityIterations, PhysicsWorld::kPositionIterations);
   };
   for (int i = 0; i < kWarmUpSteps; ++i) run();
   Counting counting;

@@ -211,6 +211,8 @@ BENCHMARK(BM_RenderBusiestScene)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMilli
 // no particles, so this is what shows how drawing scales with hundreds of sprites (turned and
 // mirrored ones among them), world labels, buttons and particle effects (glow at quality 2).
 constexpr int kSprites = 400, kLabels = 60, kUiButtons = 24, kEffects = 4;
+/// Frames played before measuring, so the effects have filled up with live particles.
+constexpr int kParticleFillFrames = 90;
 
 const char* const kPictures[] = {"hero", "friend_0", "friend_1", "friend_2", "friend_3", "friend_4", "friend_5",
                                  "friend_6", "coin", "enemy_walker", "pursuer", "portal", "key", "food_apple",
@@ -297,9 +299,9 @@ void BM_RenderCrowdedFrame(benchmark::State& state) {
   engine.app.quality_level = static_cast<int>(state.range(0));
   engine.app.screen = {kWidth, kHeight, false};
   BuildCrowdedScene(engine);
-  for (int i = 0; i < 90; ++i) {  // particles fill up
+  for (int i = 0; i < kParticleFillFrames; ++i) {
     engine.input.BeginFrame();
-    engine.Frame(1.0f / 60);
+    engine.Frame(static_cast<float>(kStep));
   }
   SdlRenderBackend backend(w.renderer, std::string(GRAPNEL_ASSET_DIR) + "/pictures");
   backend.SetView(ViewGeometry::For(kWidth, kHeight, kWidth, kHeight));

@@ -13,12 +13,13 @@ struct Resolution {
 
 class Application {
  public:
-  /// The version string given by the build.
+  /// The version string given by the build (the project version); the menu's update check
+  /// compares it with the latest one.
   static const char* Version();
 
   int target_frame_rate = 60;
-  /// 0, 1 or 2: lower is cheaper to draw.
-  int quality_level = 0;
+  /// 0, 1 or 2: lower is cheaper to draw. The best until the game's settings choose one.
+  int quality_level = 2;
   /// The screen's pixel size; the front end keeps it current, the game may ask for a change.
   Resolution screen;
   /// Set by the game to ask the front end for another window size or full screen.

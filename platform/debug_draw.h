@@ -11,11 +11,6 @@ class DebugDraw {
   virtual ~DebugDraw() = default;
   virtual void Line(Vec2 from, Vec2 to, Color color) = 0;
   virtual void Circle(Vec2 center, float radius, Color color) = 0;
-  /// A ray of `length` along `direction` (any length but zero).
-  void Ray(Vec2 from, Vec2 direction, float length, Color color) {
-    float d = direction.Length();
-    if (d > 0) Line(from, from + direction * (length / d), color);
-  }
 };
 
 }  // namespace grapnel

@@ -59,8 +59,8 @@ class Engine {
   /// Called after every scene load attempt from LoadScene (the runner stops on a refused scene).
   std::function<void(const std::string& name, const std::string& error)> on_scene_loaded;
 
-  /// One frame of `unscaled_dt` seconds: UI input, physics, per-frame steps, timed calls,
-  /// sequences, destroys and scene load, store commit. Input must be written before.
+  /// One frame of `unscaled_dt` seconds: HTTP transfers, UI input, physics, per-frame steps, timed
+  /// calls, sequences, audio, destroys and scene load, store commit. Input must be written before.
   void Frame(float unscaled_dt);
 
  private:

@@ -3,9 +3,9 @@
 
 #include <curl/curl.h>
 
-#include <cctype>
-#include <string_view>
 #include <unordered_map>
+
+#include "platform/web_address.h"
 
 namespace grapnel {
 namespace {
@@ -15,16 +15,6 @@ bool CurlReady() {
   static const bool ready = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
   return ready;
 }
-
-bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
-  if (text.size() < prefix.size()) return false;
-  for (std::size_t i = 0; i < prefix.size(); ++i) {
-    if (std::tolower(static_cast<unsigned char>(text[i])) != prefix[i]) return false;
-  }
-  return true;
-}
-
-bool HasWebScheme(std::string_view url) { return StartsWithNoCase(url, "http://") || StartsWithNoCase(url, "https://"); }
 
 struct Request {
   CURL* easy = nullptr;
@@ -112,7 +102,7 @@ HttpFetcher::RequestId HttpFetcher::Start(const std::string& url) {
   // Requests live in the map node, whose address stays put while curl holds a pointer to it.
   Request& request = s.requests[id];
   request.cap = s.options.max_body_bytes;
-  if (!s.multi || !HasWebScheme(url) || !(request.easy = curl_easy_init())) {
+  if (!s.multi || WebSchemeLength(url) == 0 || !(request.easy = curl_easy_init())) {
     request.done = true;
     return id;
   }

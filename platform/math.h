@@ -36,12 +36,19 @@ struct Color {
 inline constexpr float kDegToRad = 3.14159265358979323846f / 180.0f;
 inline constexpr float kRadToDeg = 180.0f / 3.14159265358979323846f;
 
+/// `v` turned counter-clockwise by `degrees`.
+inline Vec2 Rotate(Vec2 v, float degrees) {
+  float c = std::cos(degrees * kDegToRad), s = std::sin(degrees * kDegToRad);
+  return {v.x * c - v.y * s, v.x * s + v.y * c};
+}
+
 /// Distance in x and y only.
 inline float Distance2D(Vec3 a, Vec3 b) { return (a.xy() - b.xy()).Length(); }
-inline float Distance(Vec3 a, Vec3 b) { return (a - b).Length(); }
 
+/// The squared distance below which two positions count as one: 1e-10, as the float just under it.
+inline constexpr float kSamePositionSquaredDistance = 9.9999994e-11f;
 /// Two positions are the same when their squared 3D distance is below 1e-10.
-inline bool SamePosition(Vec3 a, Vec3 b) { return (a - b).SquaredLength() < 9.9999994e-11f; }
+inline bool SamePosition(Vec3 a, Vec3 b) { return (a - b).SquaredLength() < kSamePositionSquaredDistance; }
 
 /// Straight step from `from` toward `to` of at most `max_step`, landing exactly on `to` when nearer.
 inline Vec3 StepToward3D(Vec3 from, Vec3 to, float max_step) {
@@ -60,15 +67,5 @@ inline Vec3 StepToward2D(Vec3 from, Vec3 to, float max_step) {
 
 /// The z rotation in degrees that turns an object's up axis (0, 1) toward `dir`.
 inline float AngleOfUpAxis(Vec2 dir) { return std::atan2(-dir.x, dir.y) * kRadToDeg; }
-
-/// Interpolates between two angles in degrees along the shorter way; `t` is clamped to [0, 1].
-inline float LerpAngle(float from, float to, float t) {
-  if (t < 0) t = 0;
-  if (t > 1) t = 1;
-  float delta = std::fmod(to - from, 360.0f);
-  if (delta > 180) delta -= 360;
-  if (delta < -180) delta += 360;
-  return from + delta * t;
-}
 
 }  // namespace grapnel

@@ -8,6 +8,20 @@
 #include "platform/physics/physics_world.h"
 
 namespace grapnel {
+namespace {
+
+/// Freeing may run exit hooks that destroy more objects; rounds beyond this many are left for the
+/// next frame, so a hook that keeps destroying cannot hang the frame.
+constexpr int kMaxDestroyRounds = 16;
+
+/// Calls `visit` on `root` and then on every object below it, depth first.
+template <class Visit>
+void ForSubtree(SceneObject& root, const Visit& visit) {
+  visit(root);
+  for (SceneObject* child : root.transform.children()) ForSubtree(*child, visit);
+}
+
+}  // namespace
 
 Scene::Scene(Engine& engine)
     : engine_(engine), sequences_(engine.time), physics_(std::make_unique<PhysicsWorld>(*this)) {}
@@ -138,11 +152,7 @@ SceneObject* Scene::CloneUnstarted(const SceneObject& original, SceneObject* par
   copy->transform.SetLocalRotation(original.transform.local_rotation());
   if (!as_template) {
     // Below the dormant staging root the copy is inactive without being dormant itself.
-    auto wake = [](auto& self, SceneObject& o) -> void {
-      o.dormant_ = false;
-      for (SceneObject* child : o.transform.children()) self(self, *child);
-    };
-    wake(wake, *copy);
+    ForSubtree(*copy, [](SceneObject& o) { o.dormant_ = false; });
   }
   return copy;
 }
@@ -206,11 +216,7 @@ void Scene::Destroy(SceneObject* object, float delay) {
 void Scene::MarkDestroyed(SceneObject& object) {
   bool was_active = object.active_in_hierarchy();
   if (was_active) object.OnBecameInactive();
-  auto mark = [](auto& self, SceneObject& o) -> void {
-    o.destroyed_ = true;
-    for (SceneObject* child : o.transform.children()) self(self, *child);
-  };
-  mark(mark, object);
+  ForSubtree(object, [](SceneObject& o) { o.destroyed_ = true; });
 }
 
 void Scene::Keep(SceneObject* object) {
@@ -235,7 +241,7 @@ void Scene::FlushDestroys() {
                                          [now](const PendingDestroy& p) { return !p.object || p.due <= now; }),
                           pending_destroys_.end());
   // Freeing may run exit callbacks that destroy more; repeat until nothing is marked.
-  for (int round = 0; round < 16; ++round) {
+  for (int round = 0; round < kMaxDestroyRounds; ++round) {
     std::vector<std::unique_ptr<SceneObject>> doomed;
     for (auto& o : objects_) {
       if (!o->destroyed_) continue;
@@ -284,16 +290,14 @@ void Scene::UnloadAllBut(const SceneObject* spared) {
 }
 
 void Scene::AdoptAsTemplate(SceneObject& root) {
-  auto adopt = [this](auto& self, SceneObject& o) -> void {
+  ForSubtree(root, [this](SceneObject& o) {
     o.dormant_ = true;
     for (auto& owned : objects_)
       if (owned.get() == &o) {
         templates_.push_back(std::move(owned));
         break;
       }
-    for (SceneObject* child : o.transform.children()) self(self, *child);
-  };
-  adopt(adopt, root);
+  });
   objects_.erase(std::remove(objects_.begin(), objects_.end(), nullptr), objects_.end());
 }
 

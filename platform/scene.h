@@ -102,7 +102,6 @@ class Scene {
   SceneObject* CloneTree(const SceneObject& original, Vec3 position, float rotation_z, SceneObject* parent, bool awaken);
   void MarkDestroyed(SceneObject& object);
   void UnloadAllBut(const SceneObject* spared);
-  void FreeObject(SceneObject* object);
   void StartPending();
 
   Engine& engine_;

@@ -5,16 +5,18 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <set>
 #include <memory>
-#include <nlohmann/json.hpp>
+#include <set>
 #include <sstream>
 #include <stdexcept>
 #include <unordered_map>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/class_info.h"
 #include "platform/component.h"
 #include "platform/engine.h"
+#include "platform/hex_color.h"
 #include "platform/physics/layers.h"
 #include "platform/physics/physics_world.h"
 #include "platform/scene.h"
@@ -50,13 +52,19 @@ const std::set<std::string>& ObjectKeys() {
   return keys;
 }
 
-bool IsNumber(const json& j) { return j.is_number(); }
-
 /// The "name" of an object for messages, whatever its JSON kind.
 std::string NameOr(const json& j, const std::string& fallback) {
   auto it = j.find("name");
   return it != j.end() && it->is_string() ? it->get<std::string>() : fallback;
 }
+
+/// A scene or template name that stays inside its folder: not empty, no '/', no "..".
+bool IsPlainName(const std::string& name) {
+  return !name.empty() && name.find('/') == std::string::npos && name.find("..") == std::string::npos;
+}
+
+/// "0 to 31": the layer numbers a scene may use, for messages.
+std::string LayerRange() { return "0 to " + std::to_string(kLayerCount - 1); }
 
 float ReadFloat(const json& j) {
   if (!j.is_number()) throw std::invalid_argument("expected a number");
@@ -67,34 +75,23 @@ Vec3 ReadVector(const json& j, bool allow_z) {
   if (!j.is_array() || j.size() < 2 || j.size() > (allow_z ? 3u : 2u))
     throw std::invalid_argument(allow_z ? "expected [x, y] or [x, y, z]" : "expected [x, y]");
   for (const json& e : j)
-    if (!IsNumber(e)) throw std::invalid_argument("vector entries must be numbers");
+    if (!e.is_number()) throw std::invalid_argument("vector entries must be numbers");
   return {j[0].get<float>(), j[1].get<float>(), j.size() == 3 ? j[2].get<float>() : 0.0f};
-}
-
-int HexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
 }
 
 Color ReadColor(const json& j) {
   if (j.is_string()) {
     std::string s = j.get<std::string>();
     if ((s.size() == 7 || s.size() == 9) && s[0] == '#') {
-      float parts[4] = {1, 1, 1, 1};
-      for (std::size_t i = 1, k = 0; i < s.size(); i += 2, ++k) {
-        int hi = HexDigit(s[i]), lo = HexDigit(s[i + 1]);
-        if (hi < 0 || lo < 0) throw std::invalid_argument("bad hex colour " + s);
-        parts[k] = static_cast<float>(hi * 16 + lo) / 255.0f;
-      }
-      return {parts[0], parts[1], parts[2], parts[3]};
+      Color c;
+      if (!ParseHexColor(std::string_view(s).substr(1), &c)) throw std::invalid_argument("bad hex colour " + s);
+      return c;
     }
     throw std::invalid_argument("a colour is [r, g, b], [r, g, b, a] or \"#RRGGBB[AA]\"");
   }
   if (!j.is_array() || j.size() < 3 || j.size() > 4) throw std::invalid_argument("a colour is [r, g, b] or [r, g, b, a]");
   for (const json& e : j)
-    if (!IsNumber(e)) throw std::invalid_argument("colour entries must be numbers");
+    if (!e.is_number()) throw std::invalid_argument("colour entries must be numbers");
   return {j[0].get<float>(), j[1].get<float>(), j[2].get<float>(), j.size() == 4 ? j[3].get<float>() : 1.0f};
 }
 
@@ -152,7 +149,7 @@ class LoadSession {
           if (!pair.is_array() || pair.size() != 2 || !pair[0].is_number_integer() || !pair[1].is_number_integer())
             fail("layersApart is an array of [layer, layer] pairs");
           int a = pair[0].get<int>(), b = pair[1].get<int>();
-          if (a < 0 || b < 0 || a >= kLayerCount || b >= kLayerCount) fail("layers are 0 to 31");
+          if (a < 0 || b < 0 || a >= kLayerCount || b >= kLayerCount) fail("layers are " + LayerRange());
           physics_.apart.emplace_back(a, b);
         }
       } else {
@@ -178,9 +175,9 @@ class LoadSession {
       if (j.contains("name")) o.name = j.at("name").get<std::string>();
       if (j.contains("tag")) o.tag = j.at("tag").get<std::string>();
       if (j.contains("layer")) {
-        if (!j.at("layer").is_number_integer()) throw std::invalid_argument("layer must be an integer 0 to 31");
+        if (!j.at("layer").is_number_integer()) throw std::invalid_argument("layer must be an integer " + LayerRange());
         int layer = j.at("layer").get<int>();
-        if (layer < 0 || layer > 31) throw std::invalid_argument("layer must be 0 to 31");
+        if (layer < 0 || layer >= kLayerCount) throw std::invalid_argument("layer must be " + LayerRange());
         o.layer = layer;
       }
       if (j.contains("active")) o.SetActive(j.at("active").get<bool>());
@@ -246,11 +243,7 @@ class LoadSession {
       ApplyObjectKeys(*o, j, scope, path);
       if (j.contains("components")) AddComponents(*o, j["components"], scope, path, false);
     }
-    if (j.contains("id")) {
-      if (!j["id"].is_string()) Fail(scope, path, "'id' must be a string");
-      std::string id = j["id"].get<std::string>();
-      if (!scope.ids.emplace(id, o).second) Fail(scope, path, "id '" + id + "' is used twice");
-    }
+    RegisterId(*o, j, scope, path);
     if (j.contains("keep")) {
       if (!j["keep"].is_boolean()) Fail(scope, path, "'keep' must be true or false");
       if (j["keep"].get<bool>() && !dormant) kept_.push_back(o);
@@ -280,12 +273,16 @@ class LoadSession {
         if (!change["children"].is_array()) Fail(scope, target_path, "'children' must be an array");
         for (const json& child : change["children"]) BuildObject(child, scope, target, target->dormant(), target_path);
       }
-      if (change.contains("id")) {
-        if (!change["id"].is_string()) Fail(scope, target_path, "'id' must be a string");
-        std::string id = change["id"].get<std::string>();
-        if (!scope.ids.emplace(id, target).second) Fail(scope, target_path, "id '" + id + "' is used twice");
-      }
+      RegisterId(*target, change, scope, target_path);
     }
+  }
+
+  /// Makes the object reachable as "#id" within its file when `j` gives it an "id".
+  void RegisterId(SceneObject& o, const json& j, Scope& scope, const std::string& path) {
+    if (!j.contains("id")) return;
+    if (!j["id"].is_string()) Fail(scope, path, "'id' must be a string");
+    std::string id = j["id"].get<std::string>();
+    if (!scope.ids.emplace(id, &o).second) Fail(scope, path, "id '" + id + "' is used twice");
   }
 
   static std::string JoinPath(const std::string& a, const std::string& b) { return a.empty() ? b : a + "/" + b; }
@@ -297,8 +294,7 @@ class LoadSession {
       if (!found->second) Fail(from, path, "template '" + name + "' contains itself");
       return found->second;
     }
-    if (name.empty() || name.find('/') != std::string::npos || name.find("..") != std::string::npos)
-      Fail(from, path, "bad template name '" + name + "'");
+    if (!IsPlainName(name)) Fail(from, path, "bad template name '" + name + "'");
     std::string file = "templates/" + name + ".json";
     try {
       json doc = ReadJson(asset_dir_ + "/" + file, file);
@@ -339,7 +335,7 @@ class LoadSession {
 
  private:
   /// Resolves "#id", "#id/Child/Path" and "@Template".
-  SceneObject* ResolveObject(const json& j, const Scope& scope, const std::string& path, const std::string& field) {
+  SceneObject* ResolveObject(const json& j, const Scope& scope, const std::string& path) {
     if (j.is_null()) return nullptr;
     if (!j.is_string()) throw std::invalid_argument("a reference is \"#id\", \"#id/Child\", \"@Template\" or null");
     std::string ref = j.get<std::string>();
@@ -368,7 +364,7 @@ class LoadSession {
       case ArgKind::String:
         if (!j.is_string()) throw std::invalid_argument("the argument must be a string");
         return j.get<std::string>();
-      case ArgKind::Object: return Ref<SceneObject>(ResolveObject(j, scope, path, "argument"));
+      case ArgKind::Object: return Ref<SceneObject>(ResolveObject(j, scope, path));
     }
     return {};
   }
@@ -383,7 +379,7 @@ class LoadSession {
         if (it.key() != "target" && it.key() != "operation" && it.key() != "class" && it.key() != "argument" &&
             it.key() != "comment")
           throw std::invalid_argument("unknown key '" + it.key() + "' in a binding");
-      SceneObject* target = ResolveObject(b["target"], scope, path, "target");
+      SceneObject* target = ResolveObject(b["target"], scope, path);
       if (!target) throw std::invalid_argument("a binding needs a target");
       std::string op = b["operation"].get<std::string>();
       std::string cls = b.value("class", std::string());
@@ -406,7 +402,7 @@ class LoadSession {
     return event;
   }
 
-  Value ReadElement(const json& j, const FieldType& type, const Scope& scope, const std::string& path, const std::string& field) {
+  Value ReadElement(const json& j, const FieldType& type, const Scope& scope, const std::string& path) {
     switch (type.kind) {
       case FieldKind::Bool:
         if (!j.is_boolean()) throw std::invalid_argument("expected true or false");
@@ -424,9 +420,9 @@ class LoadSession {
       }
       case FieldKind::Vec3: return ReadVector(j, true);
       case FieldKind::Color: return ReadColor(j);
-      case FieldKind::Object: return ResolveObject(j, scope, path, field);
+      case FieldKind::Object: return ResolveObject(j, scope, path);
       case FieldKind::Component: {
-        SceneObject* o = ResolveObject(j, scope, path, field);
+        SceneObject* o = ResolveObject(j, scope, path);
         if (!o) return static_cast<Component*>(nullptr);
         Component* c = type.find_on(*o);
         if (!c) throw std::invalid_argument("'" + o->name + "' has no " + type.component_class);
@@ -467,10 +463,10 @@ class LoadSession {
           if (field->type.is_array && field->type.kind != FieldKind::Event) {
             if (!it->is_array()) throw std::invalid_argument("expected an array");
             ValueList list;
-            for (const json& e : *it) list.push_back(ReadElement(e, field->type, scope, p.object_path, key));
+            for (const json& e : *it) list.push_back(ReadElement(e, field->type, scope, p.object_path));
             v = Value(std::move(list));
           } else {
-            v = ReadElement(*it, field->type, scope, p.object_path, key);
+            v = ReadElement(*it, field->type, scope, p.object_path);
           }
           if (field->validate) {
             std::string problem;
@@ -481,8 +477,6 @@ class LoadSession {
           Fail(scope, p.object_path, where + ": " + e.what());
         } catch (const json::exception& e) {
           Fail(scope, p.object_path, where + ": " + e.what());
-        } catch (const LoadError&) {
-          throw;
         }
       }
     }
@@ -502,7 +496,7 @@ SceneLoader::SceneLoader(Engine& engine, std::string asset_dir) : engine_(engine
 SceneLoader::~SceneLoader() = default;
 
 bool SceneLoader::SceneExists(const std::string& name) const {
-  if (name.empty() || name.find('/') != std::string::npos || name.find("..") != std::string::npos) return false;
+  if (!IsPlainName(name)) return false;
   return std::filesystem::is_regular_file(asset_dir_ + "/scenes/" + name + ".json");
 }
 

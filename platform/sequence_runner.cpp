@@ -39,9 +39,9 @@ void SequenceRunner::Step(std::size_t index) {
   if (w.kind == SequenceWait::Kind::UnscaledSeconds) e.deadline = time_.unscaled_time() + w.seconds;
 }
 
-bool SequenceRunner::WaitIsOver(Entry& e) const {
+bool SequenceRunner::WaitIsOver(const Entry& e) const {
   if (e.suspended_frame == time_.frame()) return false;
-  SequenceWait& w = e.handle.promise().wait;
+  const SequenceWait& w = e.handle.promise().wait;
   switch (w.kind) {
     case SequenceWait::Kind::ScaledSeconds: return time_.time() >= e.deadline;
     case SequenceWait::Kind::UnscaledSeconds: return time_.unscaled_time() >= e.deadline;

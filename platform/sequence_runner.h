@@ -41,7 +41,7 @@ class SequenceRunner {
   };
   /// Runs one entry until its next wait or its end, then records the wait.
   void Step(std::size_t index);
-  bool WaitIsOver(Entry& e) const;
+  bool WaitIsOver(const Entry& e) const;
   void Collect();
 
   const GameTime& time_;

@@ -9,23 +9,16 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cctype>
 #include <climits>
 #include <mutex>
 #include <vector>
+
+#include "platform/web_address.h"
 
 extern char** environ;
 
 namespace grapnel {
 namespace {
-
-bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
-  if (text.size() < prefix.size()) return false;
-  for (std::size_t i = 0; i < prefix.size(); ++i) {
-    if (std::tolower(static_cast<unsigned char>(text[i])) != prefix[i]) return false;
-  }
-  return true;
-}
 
 // Helpers we started and have not reaped yet; reaped without waiting on each later call.
 std::mutex children_mutex;
@@ -73,10 +66,9 @@ bool IsOpenableAddress(std::string_view url) {
     auto byte = static_cast<unsigned char>(c);
     if (byte <= 0x20 || byte == 0x7f) return false;
   }
-  std::string_view rest;
-  if (StartsWithNoCase(url, "http://")) rest = url.substr(7);
-  else if (StartsWithNoCase(url, "https://")) rest = url.substr(8);
-  else return false;
+  std::size_t scheme = WebSchemeLength(url);
+  if (scheme == 0) return false;
+  std::string_view rest = url.substr(scheme);
   std::string_view authority = rest.substr(0, rest.find_first_of("/?#"));
   // Drop any user:password@ part and the port; what is left is the host.
   std::string_view host = authority.substr(authority.rfind('@') + 1);

@@ -8,10 +8,6 @@
 
 namespace grapnel {
 namespace {
-Vec2 Rotate(Vec2 v, float degrees) {
-  float c = std::cos(degrees * kDegToRad), s = std::sin(degrees * kDegToRad);
-  return {v.x * c - v.y * s, v.x * s + v.y * c};
-}
 float SafeDivide(float a, float b) { return b == 0 ? 0 : a / b; }
 // One counter for every transform: a change anywhere gets a stamp larger than any before, so the
 // largest stamp up a parent chain changes whenever anything in the chain does.
@@ -65,11 +61,6 @@ void Transform::SetPosition(Vec3 p) {
 
 void Transform::SetRotation(float z_degrees) {
   local_rotation_.z = z_degrees - (parent_ ? parent_->transform.rotation() : 0.0f);
-  Touch();
-}
-
-void Transform::SetEulerAngles(Vec3 e) {
-  local_rotation_ = parent_ ? e - parent_->transform.euler_angles() : e;
   Touch();
 }
 

@@ -35,7 +35,6 @@ class Transform {
   Vec3 lossy_scale() const;
   void SetPosition(Vec3 p);
   void SetRotation(float z_degrees);
-  void SetEulerAngles(Vec3 degrees);
 
   /// World axes of the object: up is local (0, 1) turned by the world rotation.
   Vec2 up() const;

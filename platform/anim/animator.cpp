@@ -11,6 +11,7 @@
 
 #include "platform/anim/animation_clip.h"
 #include "platform/engine.h"
+#include "platform/json_keys.h"
 #include "platform/scene.h"
 
 namespace grapnel {
@@ -50,11 +51,7 @@ struct ControllerError : std::runtime_error {
 }
 
 void CheckKeys(const json& j, const std::string& where, std::initializer_list<const char*> allowed) {
-  for (auto it = j.begin(); it != j.end(); ++it) {
-    bool known = false;
-    for (const char* k : allowed) known = known || it.key() == k;
-    if (!known) Fail(where, "unknown key \"" + it.key() + "\"");
-  }
+  if (auto key = FirstUnknownKey(j, allowed)) Fail(where, "unknown key \"" + *key + "\"");
 }
 
 const json& Member(const json& j, const char* key) {

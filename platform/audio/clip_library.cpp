@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/audio/synth.h"
+#include "platform/json_keys.h"
 
 namespace grapnel {
 
@@ -25,11 +26,7 @@ struct SoundError : std::runtime_error {
 [[noreturn]] void Fail(const std::string& where, const std::string& what) { throw SoundError(where + ": " + what); }
 
 void CheckKeys(const json& j, const std::string& where, std::initializer_list<const char*> allowed) {
-  for (auto it = j.begin(); it != j.end(); ++it) {
-    bool known = false;
-    for (const char* k : allowed) known = known || it.key() == k;
-    if (!known) Fail(where, "unknown key \"" + it.key() + "\"");
-  }
+  if (auto key = FirstUnknownKey(j, allowed)) Fail(where, "unknown key \"" + *key + "\"");
 }
 
 double NumberOr(const json& j, const char* key, double fallback, const std::string& where) {

@@ -12,11 +12,6 @@
 namespace grapnel {
 namespace {
 
-Vec2 Rotated(Vec2 v, float degrees) {
-  float c = std::cos(degrees * kDegToRad), s = std::sin(degrees * kDegToRad);
-  return {v.x * c - v.y * s, v.x * s + v.y * c};
-}
-
 Color Blend(Color a, Color b, float t) {
   return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
 }
@@ -136,7 +131,7 @@ void ParticleEffect::Spawn(int count) {
     if (static_cast<int>(particles_.size()) >= max_particles) return;
     Particle p;
     p.position = origin;
-    p.velocity = Rotated(up, random_.Range(-spread / 2, spread / 2)) * speed;
+    p.velocity = Rotate(up, random_.Range(-spread / 2, spread / 2)) * speed;
     p.lifetime = lifetime;
     p.size = start_size;
     p.color = start_color;

@@ -15,8 +15,6 @@ namespace {
 // The mass of a dynamic body that has only trigger areas.
 constexpr float kUnitMass = 1.0f;
 
-constexpr int kVelocityIterations = 8;
-constexpr int kPositionIterations = 3;
 constexpr float kSolidDensity = 1;
 /// The smallest half size or radius handed to Box2D; it cannot take shapes without area.
 constexpr float kMinExtent = 0.005f;
@@ -28,7 +26,7 @@ constexpr double kStepTolerance = 1e-6;
 b2Vec2 ToB2(Vec2 v) { return b2Vec2(v.x, v.y); }
 Vec2 FromB2(const b2Vec2& v) { return {v.x, v.y}; }
 
-Vec2 Rotated(Vec2 v, float radians) {
+Vec2 RotateByRadians(Vec2 v, float radians) {
   float c = std::cos(radians), s = std::sin(radians);
   return {v.x * c - v.y * s, v.x * s + v.y * c};
 }
@@ -364,7 +362,7 @@ void PhysicsWorld::SyncArea(Area& area) {
     } else {
       const Transform& bt = body_object.transform;
       float body_angle = bt.rotation() * kDegToRad;
-      g.center = Rotated(t.TransformPoint(Vec3(area.offset)).xy() - bt.position().xy(), -body_angle);
+      g.center = RotateByRadians(t.TransformPoint(Vec3(area.offset)).xy() - bt.position().xy(), -body_angle);
       g.angle = t.rotation() * kDegToRad - body_angle;
     }
 

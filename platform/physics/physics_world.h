@@ -37,6 +37,9 @@ struct RayHit {
 class PhysicsWorld {
  public:
   static constexpr float kFixedStep = 0.02f;
+  /// Box2D's solver passes per step: Box2D's own recommended counts.
+  static constexpr int kVelocityIterations = 8;
+  static constexpr int kPositionIterations = 3;
   /// Steps beyond this in one frame are dropped, so a long frame cannot snowball.
   static constexpr int kMaxStepsPerFrame = 8;
   static constexpr float kDefaultGravityY = -9.81f;
@@ -118,7 +121,6 @@ class PhysicsWorld {
   void FindTriggerPairs();
   void DeliverTriggerEvents();
   void SyncIfStale();
-  bool Participates(const Area& area) const;
   bool Reportable(const Area& area, std::uint32_t layer_mask) const;
   /// Box2D's contact filter: the layer matrix for solid contacts.
   bool FixturesCollide(b2Fixture* a, b2Fixture* b) const;

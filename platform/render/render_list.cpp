@@ -69,6 +69,15 @@ void AddWorldItems(Scene& scene, const Rect& view, RenderList& out) {
   });
 }
 
+DrawItem UiItem(DrawKind kind, const Rect& rect, int sorting_order) {
+  DrawItem d;
+  d.kind = kind;
+  d.center = rect.center();
+  d.size = {rect.w, rect.h};
+  d.sorting_order = sorting_order;
+  return d;
+}
+
 void AddUiItems(Scene& scene, RenderList& out) {
   CollectCanvases(scene, out.canvases);
   std::uint32_t sequence = 0;
@@ -76,31 +85,35 @@ void AddUiItems(Scene& scene, RenderList& out) {
     float scale = canvas->scale();
     int order = canvas->sorting_order;
     WalkCanvas(*canvas, [&](SceneObject& o, const Rect& rect) {
-      DrawItem d;
-      d.center = rect.center();
-      d.size = {rect.w, rect.h};
-      d.sorting_order = order;
       if (const UiImage* image = o.GetComponent<UiImage>(); image && image->enabled) {
-        d.kind = DrawKind::UiImage;
-        d.color = image->color;
-        d.content = image->picture;
-        d.sequence = sequence++;
-        out.items.push_back(d);
+        out.items.push_back(UiImageItem(*image, rect, order));
+        out.items.back().sequence = sequence++;
       }
       if (const UiText* text = o.GetComponent<UiText>(); text && text->enabled) {
-        d.kind = DrawKind::UiText;
-        d.color = text->color;
-        d.content = text->text;
-        d.font_size = text->font_size * scale;
-        d.alignment = ParseTextAlignment(text->alignment);
-        d.sequence = sequence++;
-        out.items.push_back(d);
+        out.items.push_back(UiTextItem(*text, rect, scale, order));
+        out.items.back().sequence = sequence++;
       }
     });
   }
 }
 
 }  // namespace
+
+DrawItem UiImageItem(const UiImage& image, const Rect& rect, int sorting_order) {
+  DrawItem d = UiItem(DrawKind::UiImage, rect, sorting_order);
+  d.color = image.color;
+  d.content = image.picture;
+  return d;
+}
+
+DrawItem UiTextItem(const UiText& text, const Rect& rect, float canvas_scale, int sorting_order) {
+  DrawItem d = UiItem(DrawKind::UiText, rect, sorting_order);
+  d.color = text.color;
+  d.content = text.text;
+  d.font_size = text.font_size * canvas_scale;
+  d.alignment = ParseTextAlignment(text.alignment);
+  return d;
+}
 
 void BuildRenderList(Scene& scene, const Camera& camera, RenderList& out) {
   out.items.clear();

@@ -14,6 +14,8 @@ namespace grapnel {
 class Camera;
 class Canvas;
 class Scene;
+class UiImage;
+class UiText;
 
 enum class DrawKind : std::uint8_t { Sprite, Label, UiImage, UiText };
 
@@ -54,6 +56,11 @@ struct RenderList {
   /// Scratch storage reused every frame.
   std::vector<Canvas*> canvases;
 };
+
+/// The draw item of a UI image or text filling `rect` on a canvas drawn at `canvas_scale` with
+/// `sorting_order`; the caller numbers its `sequence`.
+DrawItem UiImageItem(const UiImage& image, const Rect& rect, int sorting_order);
+DrawItem UiTextItem(const UiText& text, const Rect& rect, float canvas_scale, int sorting_order);
 
 /// Refills `out` for `camera`: enabled sprites and labels of active objects that overlap the view,
 /// sorted by sortingOrder (creation order among equals), then the UI of each enabled canvas in

@@ -9,6 +9,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/hex_color.h"
+#include "platform/json_keys.h"
+
 namespace grapnel {
 
 using json = nlohmann::json;
@@ -20,6 +23,8 @@ constexpr int kMaxUseDepth = 8;
 constexpr const char* kCommonPalette = "common";
 /// Chapter palettes are named c1, c2, ...
 constexpr const char* kChapterPrefix = "c";
+/// Point lists (x, y pairs) longer than this many numbers are taken for a broken file.
+constexpr std::size_t kMaxPointNumbers = 100000;
 
 struct PictureError : std::runtime_error {
   using std::runtime_error::runtime_error;
@@ -31,33 +36,6 @@ struct PictureError : std::runtime_error {
 bool IsChapterPalette(std::string_view name) {
   if (name.size() < 2 || name.rfind(kChapterPrefix, 0) != 0) return false;
   return std::all_of(name.begin() + 1, name.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
-int HexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
-bool ParseHex(std::string_view hex, Color* out) {
-  if (hex.size() != 3 && hex.size() != 6 && hex.size() != 8) return false;
-  float v[4] = {1, 1, 1, 1};
-  if (hex.size() == 3) {
-    for (int i = 0; i < 3; ++i) {
-      int d = HexDigit(hex[static_cast<std::size_t>(i)]);
-      if (d < 0) return false;
-      v[i] = static_cast<float>(d * 17) / 255.0f;
-    }
-  } else {
-    for (std::size_t i = 0; i < hex.size() / 2; ++i) {
-      int hi = HexDigit(hex[i * 2]), lo = HexDigit(hex[i * 2 + 1]);
-      if (hi < 0 || lo < 0) return false;
-      v[i] = static_cast<float>(hi * 16 + lo) / 255.0f;
-    }
-  }
-  *out = {v[0], v[1], v[2], v[3]};
-  return true;
 }
 
 }  // namespace
@@ -105,9 +83,9 @@ struct BuildContext {
       if (!value && common)
         if (auto it = common->find(key); it != common->end()) value = &it->second;
       if (!value) Fail("no palette colour \"" + std::string(key) + "\"");
-      if (value->empty() || (*value)[0] != '#' || !ParseHex(std::string_view(*value).substr(1), &c))
+      if (value->empty() || (*value)[0] != '#' || !ParseHexColor(std::string_view(*value).substr(1), &c))
         Fail("palette colour \"" + std::string(key) + "\" is not \"#rrggbb\"");
-    } else if (text.empty() || text[0] != '#' || !ParseHex(std::string_view(text).substr(1), &c)) {
+    } else if (text.empty() || text[0] != '#' || !ParseHexColor(std::string_view(text).substr(1), &c)) {
       Fail("bad colour \"" + text + "\"");
     }
     c.a *= alpha;
@@ -179,11 +157,7 @@ Paint ParsePaint(const json& j, const BuildContext& ctx) {
 }
 
 void CheckKeys(const json& j, std::initializer_list<const char*> allowed, const char* what) {
-  for (auto it = j.begin(); it != j.end(); ++it) {
-    bool known = false;
-    for (const char* k : allowed) known = known || it.key() == k;
-    if (!known) Fail(std::string("unknown ") + what + " key \"" + it.key() + "\"");
-  }
+  if (auto key = FirstUnknownKey(j, allowed)) Fail(std::string("unknown ") + what + " key \"" + *key + "\"");
 }
 
 /// The centre of a shape's own coordinates, for rotation without a pivot.
@@ -267,11 +241,11 @@ Shape ParseShape(const json& j, const BuildContext& ctx, const Affine& outer) {
     s.values = Numbers(j["ellipse"], "ellipse", 4, 4);
   } else if (j.contains("poly")) {
     s.kind = Shape::Kind::Polygon;
-    s.values = Numbers(j["poly"], "poly", 6, 100000);
+    s.values = Numbers(j["poly"], "poly", 6, kMaxPointNumbers);
     if (s.values.size() % 2) Fail("\"poly\" needs x, y pairs");
   } else if (j.contains("line")) {
     s.kind = Shape::Kind::Polyline;
-    s.values = Numbers(j["line"], "line", 4, 100000);
+    s.values = Numbers(j["line"], "line", 4, kMaxPointNumbers);
     if (s.values.size() % 2) Fail("\"line\" needs x, y pairs");
   } else if (j.contains("arc")) {
     s.kind = Shape::Kind::Arc;

@@ -14,8 +14,7 @@ namespace grapnel {
 /// Picture files hold "palettes" (named colour sets: "common" and one per chapter, "c1".."c5"),
 /// "defs" (shape groups to reuse) and "pictures". A picture marked "chapters" is made once per
 /// chapter palette as NAME_c1..NAME_c5, and NAME alone is its first chapter; a picture with
-/// "palette" uses that one chapter's colours. The format is
-/// described in assets/pictures/README.md.
+/// "palette" uses that one chapter's colours. assets/pictures/README.md describes the format.
 class PictureLibrary {
  public:
   PictureLibrary();

@@ -41,18 +41,25 @@ constexpr float kShadowOffsetX = 0.05f;
 constexpr float kShadowOffsetY = -0.09f;
 constexpr float kShadowAlpha = 0.30f;
 constexpr SDL_Color kShadowColor{26, 19, 38, 255};
+/// The blurred shadow of quality 2 spreads its ink, so it is drawn this much stronger.
+constexpr float kSoftShadowAlphaBoost = 1.5f;
 /// Particle glow at quality 2: size factor and alpha factor.
 constexpr float kGlowSize = 2.4f;
 constexpr float kGlowAlpha = 0.28f;
 /// UI states: dimming of controls that are not interactable, brightening on hover, label shift
 /// when pressed (reference pixels).
 constexpr float kDimFactor = 0.45f;
+constexpr float kDimAlpha = 0.85f;
 constexpr std::uint8_t kHoverGlow = 36;
 constexpr float kPressedShift = 2;
 constexpr float kPressedDarken = 0.82f;
 /// Text effects: outline width as a fraction of the line height (quality 2), shadow offset (1).
 constexpr float kOutlineFraction = 0.08f;
 constexpr float kTextShadowFraction = 0.06f;
+/// The text shadow falls mostly down: its sideways offset is this share of the downward one.
+constexpr float kTextShadowSideways = 0.6f;
+constexpr float kOutlineAlpha = 0.9f;
+constexpr float kTextShadowAlpha = 0.45f;
 constexpr SDL_Color kTextEffectColor{24, 17, 36, 255};
 /// Text at least this light (luma 0..1) gets the outline or shadow.
 constexpr float kLightText = 0.45f;
@@ -206,7 +213,7 @@ struct SdlRenderBackend::Impl {
       if (!tex.texture || tex.width <= 2 * margin) return;
       float grow_x = size.x * static_cast<float>(tex.width) / static_cast<float>(tex.width - 2 * margin);
       float grow_y = size.y * static_cast<float>(tex.height) / static_cast<float>(tex.height - 2 * margin);
-      shade.a = std::min(1.0f, shade.a * 1.5f);
+      shade.a = std::min(1.0f, shade.a * kSoftShadowAlphaBoost);
       Tint(tex.texture, shade);
       Blit(tex.texture, nullptr, center, {grow_x, grow_y}, d.rotation, d.flip_x, d.flip_y);
       return;
@@ -332,7 +339,7 @@ struct SdlRenderBackend::Impl {
       if (const TextCache::Entry* o = text.Get(s, px, true, outline, align, wrap)) {
         float ow = static_cast<float>(o->width), oh = static_cast<float>(o->height);
         SDL_FRect r{dst.x - (ow - w) * 0.5f, dst.y - (oh - h) * 0.5f, ow, oh};
-        effect.a = color.a * 0.9f;
+        effect.a = color.a * kOutlineAlpha;
         Tint(o->texture, effect, 1);
         draw(o->texture, r, {pivot.x + (ow - w) * 0.5f, pivot.y + (oh - h) * 0.5f});
       }
@@ -340,9 +347,9 @@ struct SdlRenderBackend::Impl {
       // Even at quality 0: light labels on a light sky are unreadable without it, and it is one
       // more copy of a texture already made.
       float off = std::max(1.0f, line_px * kTextShadowFraction);
-      effect.a = color.a * 0.45f;
+      effect.a = color.a * kTextShadowAlpha;
       Tint(e->texture, effect, 1);
-      draw(e->texture, {dst.x + off * 0.6f, dst.y + off, w, h}, pivot);
+      draw(e->texture, {dst.x + off * kTextShadowSideways, dst.y + off, w, h}, pivot);
     }
     Tint(e->texture, color, dim);
     draw(e->texture, dst, pivot);
@@ -413,18 +420,11 @@ struct SdlRenderBackend::Impl {
           }
           if (a == root) break;
         }
-        DrawItem d;
-        d.center = rect.center();
-        d.size = {rect.w, rect.h};
-        d.sorting_order = canvas->sorting_order;
         if (has_image) {
           looks.push_back(look);
           if (items) {
-            d.kind = DrawKind::UiImage;
-            d.color = image->color;
-            d.content = image->picture;
-            d.sequence = sequence++;
-            items->push_back(d);
+            items->push_back(UiImageItem(*image, rect, canvas->sorting_order));
+            items->back().sequence = sequence++;
           }
         }
         if (has_text) {
@@ -433,13 +433,8 @@ struct SdlRenderBackend::Impl {
           text_look.caret = focused && focused->text_display.get() == label;
           looks.push_back(text_look);
           if (items) {
-            d.kind = DrawKind::UiText;
-            d.color = label->color;
-            d.content = label->text;
-            d.font_size = label->font_size * scale;
-            d.alignment = ParseTextAlignment(label->alignment);
-            d.sequence = sequence++;
-            items->push_back(d);
+            items->push_back(UiTextItem(*label, rect, scale, canvas->sorting_order));
+            items->back().sequence = sequence++;
           }
         }
       });
@@ -451,7 +446,7 @@ struct SdlRenderBackend::Impl {
     SDL_FRect dst{c.x - d.size.x * 0.5f, c.y - d.size.y * 0.5f, d.size.x, d.size.y};
     float dim = look.dim ? kDimFactor : 1;
     Color color = d.color;
-    if (look.dim) color.a *= 0.85f;
+    if (look.dim) color.a *= kDimAlpha;
     if (d.content.empty()) {
       float k = dim * (look.pressed ? kPressedDarken : 1);
       SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);

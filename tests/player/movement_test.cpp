@@ -157,7 +157,9 @@ TEST_P(Sticking, TheHookSticksToAnythingButTheHeroAndAnInsertedPortal) {
   Seconds(0.4f);  // past x = 3, well before the chain runs out
   EXPECT_EQ(hero->HookOn, GetParam().sticks);
   EXPECT_EQ(hero->HookGo, !GetParam().sticks);
-  if (GetParam().sticks) EXPECT_LT(hook->transform.position().x, 3.0f);
+  if (GetParam().sticks) {
+    EXPECT_LT(hook->transform.position().x, 3.0f);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(

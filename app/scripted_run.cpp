@@ -1,0 +1,62 @@
+// ScriptedRun: the checks both scripted runners make, with their messages.
+#include "app/scripted_run.h"
+
+#include <ostream>
+
+#include "app/dump.h"
+#include "platform/engine.h"
+#include "platform/ui/ui_system.h"
+
+namespace grapnel {
+
+bool ScriptedRun::ReadInputs(const CommandLine& cl, std::ostream& err) {
+  std::string error;
+  if (!cl.input_path.empty() && !InputScript::Load(cl.input_path, &script_, &error)) {
+    err << prefix_ << ": " << error << "\n";
+    return false;
+  }
+  if (!cl.dump.empty() && !ParseDumpList(cl.dump, &dump_names_, &error)) {
+    err << prefix_ << ": " << error << "\n";
+    return false;
+  }
+  return true;
+}
+
+bool ScriptedRun::LoadFirstScene(Engine& engine, const std::string& scene, std::ostream& err) {
+  std::string error;
+  if (engine.LoadSceneNow(scene, &error)) return true;
+  err << prefix_ << ": scene refused: " << error << "\n";
+  return false;
+}
+
+void ScriptedRun::WatchSceneLoads(Engine& engine, const std::string& until_scene) {
+  engine.on_scene_loaded = [this, until_scene](const std::string& name, const std::string& problem) {
+    if (!problem.empty()) refused_ = problem;
+    else if (name == until_scene) reached_ = true;
+  };
+}
+
+bool ScriptedRun::FrameSucceeded(Engine& engine, std::ostream& err) {
+  for (const std::string& problem : engine.ui().TakeScriptProblems()) {
+    err << prefix_ << ": " << problem << "\n";
+    return false;
+  }
+  if (!refused_.empty()) {
+    err << prefix_ << ": scene refused: " << refused_ << "\n";
+    return false;
+  }
+  return true;
+}
+
+bool ScriptedRun::PrintDump(Engine& engine, std::ostream& out, std::ostream& err) {
+  if (dump_names_.empty()) return true;
+  std::string json, error;
+  if (!DumpState(engine, dump_names_, &json, &error)) {
+    err << prefix_ << ": " << error << "\n";
+    return false;
+  }
+  out << json << "\n";
+  return true;
+}
+
+}  // namespace grapnel
