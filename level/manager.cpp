@@ -1,4 +1,4 @@
-// Manager: description, creation, level start and the per-frame work in its order.
+// Manager: its fields and operations, creation, level start and the per-frame work in its order.
 #include "level/manager.h"
 
 #include "enemies/enemy.h"

@@ -248,6 +248,8 @@ class Manager : public Component {
   void SetZoomBand(int band, const char* label);
   /// The main camera, taken on first use when the level start has not set it yet.
   Camera* ZoomCamera();
+  /// The default zoom band; the camera keeps its size when the level has NoZoomer set.
+  void DefaultZoom();
   void ShowLives();
   /// Brings the hidden hero back: respawn sound, active, respawn effect, protection.
   void ShowHero();

@@ -1,6 +1,9 @@
 // Manager: the camera follow, the touch zoom, the zoom bands with their fading label, and the
 // fixed zooms for puzzles and bosses.
 #include "level/manager.h"
+
+#include <iterator>
+
 #include "platform/anim/animator.h"
 #include "platform/engine.h"
 #include "platform/render/camera.h"
@@ -11,16 +14,22 @@ namespace grapnel {
 
 namespace {
 
-constexpr float kZoomMin = 3.5f;          // band 0, "+50%"
-constexpr float kZoomBand1Max = 4.5f;     // band 1, "+25%"
-constexpr float kZoomDefault = 5.5f;      // band 2, "Defualt"
-constexpr float kZoomBand3Max = 6.5f;     // band 3, "-25%"
-constexpr float kZoomMax = 7.5f;          // band 4, "-50%"
-constexpr float kTouchZoomStep = 0.1f;    // per frame, not per second
+/// A zoom band: the camera sizes up to `max_size` (above the band before) and its label.
+struct ZoomBand {
+  float max_size;
+  const char* label;
+};
+constexpr ZoomBand kZoomBands[] = {{3.5f, "+50%"}, {4.5f, "+25%"}, {5.5f, "Defualt"}, {6.5f, "-25%"}, {7.5f, "-50%"}};
+constexpr int kBandCount = static_cast<int>(std::size(kZoomBands));
+constexpr int kClosestBand = 0;
+constexpr int kDefaultBand = 2;
+constexpr int kWidestBand = kBandCount - 1;
+constexpr float kZoomMin = kZoomBands[kClosestBand].max_size;
+constexpr float kZoomDefault = kZoomBands[kDefaultBand].max_size;
+constexpr float kZoomMax = kZoomBands[kWidestBand].max_size;
+constexpr float kTouchZoomStep = 0.1f;  // per frame, not per second
 constexpr int kZoomInTouches = 3;
 constexpr int kZoomOutTouches = 4;
-constexpr int kWidestBand = 4;
-constexpr int kDefaultBand = 2;
 constexpr const char* kPuzzleZoomLabel = "100%";
 constexpr double kZoomLabelFadeSeconds = 2;
 constexpr const char* kZoomLabelDisplay = "enableZoomDisplayer";
@@ -53,12 +62,11 @@ void Manager::StepZoomBands() {
   float& size = Zoomer->orthographic_size;
   if (size <= kZoomMin) {
     size = kZoomMin;
-    SetZoomBand(0, "+50%");
+    SetZoomBand(kClosestBand, kZoomBands[kClosestBand].label);
   }
-  if (size > kZoomMin && size <= kZoomBand1Max) SetZoomBand(1, "+25%");
-  if (size > kZoomBand1Max && size <= kZoomDefault) SetZoomBand(2, "Defualt");
-  if (size > kZoomDefault && size <= kZoomBand3Max) SetZoomBand(3, "-25%");
-  if (size > kZoomBand3Max && size <= kZoomMax) SetZoomBand(4, "-50%");
+  for (int band = kClosestBand + 1; band < kBandCount; ++band)
+    if (size > kZoomBands[band - 1].max_size && size <= kZoomBands[band].max_size)
+      SetZoomBand(band, kZoomBands[band].label);
   if (size > kZoomMax) size = kZoomMax;  // the label follows next frame
 }
 
@@ -70,7 +78,13 @@ void Manager::StepCameraFollow() {
 
 void Manager::zoomOut() {
   if (Camera* camera = ZoomCamera()) camera->orthographic_size = kZoomMax;
-  SetZoomBand(kWidestBand, "-50%");
+  SetZoomBand(kWidestBand, kZoomBands[kWidestBand].label);
+}
+
+void Manager::DefaultZoom() {
+  Camera* camera = ZoomCamera();
+  if (camera && !NoZoomer) camera->orthographic_size = kZoomDefault;
+  SetZoomBand(kDefaultBand, kZoomBands[kDefaultBand].label);
 }
 
 void Manager::SetCamForPuzzle(bool On) {

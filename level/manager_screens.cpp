@@ -5,7 +5,6 @@
 #include "platform/anim/animator.h"
 #include "platform/by_name.h"
 #include "platform/engine.h"
-#include "platform/render/camera.h"
 #include "platform/scene.h"
 #include "platform/ui/ui_image.h"
 #include "platform/ui/ui_text.h"
@@ -15,14 +14,17 @@ namespace grapnel {
 
 namespace {
 
-constexpr float kDefaultZoomSize = 5.5f;
-constexpr int kDefaultZoomBand = 2;
-constexpr const char* kDefaultZoomLabel = "Defualt";
 constexpr float kPressScale = 1.1f;
 constexpr float kPausedTimeScale = 0;
 constexpr float kNormalTimeScale = 1;
 constexpr const char* kPlayLabel = "Play";
 constexpr const char* kPlayCountdownPrefix = "Play ";
+// Keyboard shortcuts.
+constexpr const char* kOpeningKey = "space";
+constexpr const char* kOpeningKey2 = "return";
+constexpr const char* kCloseInfoKey = "y";
+constexpr const char* kRestartKey = "r";
+constexpr const char* kPauseKey = "escape";
 
 /// The hero's ability control, shown together with the pull control once play starts.
 void ShowAbilityControl() {
@@ -58,9 +60,7 @@ void Manager::EndAnimation() {
   if (FindComponentByClassName(scene(), "Chapter2Boss")) {
     zoomOut();
   } else {
-    Camera* camera = ZoomCamera();
-    if (camera && !NoZoomer) camera->orthographic_size = kDefaultZoomSize;
-    SetZoomBand(kDefaultZoomBand, kDefaultZoomLabel);
+    DefaultZoom();
   }
 
   // 3. A second call ends the opening dialogue.
@@ -117,7 +117,7 @@ void Manager::StepInfoCountdown() {
 
 void Manager::StepOpeningKeys() {
   const Input& input = engine().input;
-  if (!charcterSelected || !(input.KeyReleased("space") || input.KeyReleased("return"))) return;
+  if (!charcterSelected || !(input.KeyReleased(kOpeningKey) || input.KeyReleased(kOpeningKey2))) return;
   if (!screenClose) {
     CloseScreen();
     SetHeroAnimal();  // also when the countdown refused the close
@@ -129,27 +129,23 @@ void Manager::StepOpeningKeys() {
 }
 
 void Manager::StepCloseInfoKey() {
-  if (screenClose || !charcterSelected || !engine().input.KeyPressed("y")) return;
+  if (screenClose || !charcterSelected || !engine().input.KeyPressed(kCloseInfoKey)) return;
   CloseScreen();
   SetHeroAnimal();
 }
 
 void Manager::StepRestartKey() {
-  if (engine().input.KeyPressed("r")) Restart();
+  if (engine().input.KeyPressed(kRestartKey)) Restart();
 }
 
 void Manager::StepPauseKey() {
-  if (!engine().input.KeyPressed("escape")) return;
+  if (!engine().input.KeyPressed(kPauseKey)) return;
   // Without a pause screen in the scene the flag tells whether the game is paused.
   bool open = PauseScreen ? PauseScreen->active_self() : Paused;
-  if (open) {
-    Paused = false;
-    SetActiveIfPresent(PauseScreen, false);
-    engine().time.set_scale(kNormalTimeScale);
-    GoTimer = true;
-  } else {
+  if (open)
+    ClosePause();
+  else
     OpenPause();
-  }
 }
 
 void Manager::OpenPause() {

@@ -2,6 +2,7 @@
 #include "level/number_format.h"
 
 #include <cmath>
+#include <cstddef>
 #include <cstdlib>
 
 namespace grapnel {
@@ -10,6 +11,7 @@ namespace {
 
 constexpr int kHundredths = 100;
 constexpr int kGroupDigits = 3;
+constexpr int kDecimalBase = 10;
 
 /// `value` in hundredths, rounded half away from zero (computed in double so 0.125 stays a tie).
 long long Hundredths(float value) { return std::llround(static_cast<double>(value) * kHundredths); }
@@ -17,15 +19,17 @@ long long Hundredths(float value) { return std::llround(static_cast<double>(valu
 std::string TwoDecimals(long long hundredths, bool grouped) {
   bool negative = hundredths < 0;
   unsigned long long magnitude = static_cast<unsigned long long>(std::llabs(hundredths));
-  std::string whole = std::to_string(magnitude / kHundredths);
-  if (grouped)
-    for (int i = static_cast<int>(whole.size()) - kGroupDigits; i > 0; i -= kGroupDigits) whole.insert(i, ",");
-  unsigned long long cents = magnitude % kHundredths;
+  const std::string whole = std::to_string(magnitude / kHundredths);
+  const unsigned long long cents = magnitude % kHundredths;
   std::string out = negative ? "-" : "";
-  out += whole;
+  // Appended digit by digit, a separator before each full group still to come.
+  for (std::size_t i = 0; i < whole.size(); ++i) {
+    if (grouped && i > 0 && (whole.size() - i) % kGroupDigits == 0) out += ',';
+    out += whole[i];
+  }
   out += '.';
-  out += static_cast<char>('0' + cents / 10);
-  out += static_cast<char>('0' + cents % 10);
+  out += static_cast<char>('0' + cents / kDecimalBase);
+  out += static_cast<char>('0' + cents % kDecimalBase);
   return out;
 }
 

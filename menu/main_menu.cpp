@@ -1,5 +1,5 @@
-// MainMenu: description, menu start, per-frame keys, back navigation, panels and the item
-// animations (pop-in and rocking).
+// MainMenu: its fields and operations, menu start, per-frame keys, back navigation, panels and
+// the item animations (pop-in and rocking).
 #include "menu/main_menu.h"
 
 #include "level/music_undestroyer.h"
@@ -32,6 +32,9 @@ constexpr const char* kTotalTimePrefix = "Total Time: ";
 constexpr const char* kConfirmKey = "y";
 constexpr const char* kCancelKey = "n";
 constexpr const char* kBackKey = "escape";
+// The stored last-chapter notice flag.
+constexpr int kNoticeDue = 1;
+constexpr int kNoticeShown = 0;
 
 bool IsActive(const Ref<SceneObject>& object) { return object && object->active_self(); }
 
@@ -122,13 +125,12 @@ void MainMenu::Describe(ClassBuilder<MainMenu>& d) {
 void MainMenu::Start() {
   Store& store = engine().store();
 
-  // 1. The version check starts here (built with the version check).
-  // 2. The camera-shake label is set here (built with the settings).
+  // 1-2. The version check and the camera-shake label come with the settings and update check.
 
   // 3. The one-time notice after the last boss.
-  if (store.GetInt(kMainMenuLastChapterKey) == 1) {
+  if (store.GetInt(kMainMenuLastChapterKey) == kNoticeDue) {
     SetActiveIfPresent(LastChapter, true);
-    store.SetInt(kMainMenuLastChapterKey, 0);
+    store.SetInt(kMainMenuLastChapterKey, kNoticeShown);
   }
 
   // 4. The menu music, when the music keeper is there.
@@ -150,8 +152,7 @@ void MainMenu::Start() {
     OrgPos = ThrophyHolder->transform.local_position().x;
   }
 
-  // 8. Volumes, frame rate and quality are applied here (built with the settings).
-  // 9. The trophy pass runs here (built with the trophies).
+  // 8-9. Volumes, frame rate, quality and the trophy pass come with the settings and trophies.
 
   // 10. The title face's items are on show.
   UseItems(MainFaceItems);

@@ -30,6 +30,7 @@ constexpr float kFirstChainLength = 1.0f;   // the chain length at which the fir
 constexpr float kAngryTapWindow = 1.25f;    // taps counted together toward the angry line
 constexpr int kAngryTapCount = 4;           // more taps than this in the window: the angry line
 constexpr float kHookStillDelay = 0.25f;    // a stopped hook counts as still after this
+constexpr const char* kPullKey = "space";
 
 constexpr Color kReachColor{0.4f, 0.9f, 1.0f, 0.6f};
 constexpr Color kHookLineColor{1.0f, 0.85f, 0.3f, 0.9f};
@@ -351,7 +352,7 @@ void Player::Update() {
   }
 
   // 9. Pull start: key, right button, or the on-screen pull button held.
-  const bool pull_command = input.KeyPressed("space") || input.secondary.pressed || PullNowHook;
+  const bool pull_command = input.KeyPressed(kPullKey) || input.secondary.pressed || PullNowHook;
   if (pull_command && HookOn && OnceGo && !Stop) {
     if (spriteAnim) spriteAnim->SetBool("Pull", true);
     if (Pull) Pull->Play();

@@ -257,6 +257,8 @@ class Player : public Component {
   void ShowWinScreen();
   /// Appends one character to the label, starting the typing sound first if it is silent.
   void TypeCharacter(TextLabel* label, const std::string& character);
+  /// Empties a dialogue label, if the level has it.
+  static void ClearLabel(const Ref<TextLabel>& label);
   /// The friend part of the level start: ability counter, special friends, hit areas, friend 0.
   void StartFriends();
   /// Shows or hides the manager's pull button and the ability button.

@@ -23,10 +23,6 @@ constexpr double kAngryCharSeconds = 0.04;
 constexpr double kPuzzleCharSeconds = 0.05;
 constexpr double kLineHoldSeconds = 2.5;
 
-void Clear(const Ref<TextLabel>& label) {
-  if (label) label->text.clear();
-}
-
 /// Starts the survival pursuer of a boss level, if the level has one.
 void StartBoss(Manager& manager) {
   if (!manager.Boss) return;
@@ -37,6 +33,10 @@ void StartBoss(Manager& manager) {
 
 }  // namespace
 
+void Player::ClearLabel(const Ref<TextLabel>& label) {
+  if (label) label->text.clear();
+}
+
 void Player::TypeCharacter(TextLabel* label, const std::string& character) {
   if (dialSound && !dialSound->IsPlaying()) dialSound->Play();
   if (label) label->text += character;
@@ -46,14 +46,14 @@ void Player::CallDial() { StartSequence("Dial"); }
 
 Sequence Player::Dial() {
   const std::string line = Talk;
-  Clear(dil);
+  ClearLabel(dil);
   for (const std::string& c : TypedCharacters(line)) {
     TypeCharacter(dil.get(), c);
     co_await WaitUnscaledSeconds(kOpeningCharSeconds);
   }
   co_await WaitSeconds(kLineHoldSeconds);
 
-  Clear(dil);
+  ClearLabel(dil);
   WaitforStart = true;
   if (Manager* manager = Manager::manage.get()) {
     manager->GoTimer = true;
@@ -67,7 +67,7 @@ Sequence Player::Dial() {
 
 void Player::CallEndDialougeViaButton() {
   StopSequence("Dial");
-  Clear(dil);
+  ClearLabel(dil);
   WaitforStart = true;
   if (Manager* manager = Manager::manage.get()) {
     manager->GoTimer = true;
@@ -78,20 +78,20 @@ void Player::CallEndDialougeViaButton() {
 
 Sequence Player::Dial3() {
   const std::string line = Talk3;
-  Clear(dil);
+  ClearLabel(dil);
   for (const std::string& c : TypedCharacters(line)) {
     TypeCharacter(dil.get(), c);
     co_await WaitUnscaledSeconds(kAngryCharSeconds);
   }
   co_await WaitSeconds(kLineHoldSeconds);
-  Clear(dil);
+  ClearLabel(dil);
 }
 
 void Player::PuzzleCallDia() {
   if (AnimalTalker* talker = AnimalTalker::talker.get())
     if (OurAnimal >= 0 && OurAnimal < static_cast<int>(talker->PuzzleDialouge.size()))
       Talk4 = talker->PuzzleDialouge[OurAnimal];
-  Clear(dil);
+  ClearLabel(dil);
   WaitforStart = false;
   if (Manager* manager = Manager::manage.get()) {
     manager->GoTimer = false;
@@ -105,14 +105,14 @@ void Player::PuzzleCallDia() {
 
 Sequence Player::PuzzleFinishedDialouge() {
   const std::string line = Talk4;
-  Clear(dil);
+  ClearLabel(dil);
   for (const std::string& c : TypedCharacters(line)) {
     TypeCharacter(dil.get(), c);
     co_await WaitUnscaledSeconds(kPuzzleCharSeconds);
   }
   co_await WaitSeconds(kLineHoldSeconds);
 
-  Clear(dil);
+  ClearLabel(dil);
   WaitforStart = true;
   if (Manager* manager = Manager::manage.get()) {
     manager->GoTimer = true;
@@ -126,7 +126,7 @@ void Player::SkipPuzzleDialouge() {
   Manager* manager = Manager::manage.get();
   if (manager && manager->PuzzleSkipButton) manager->PuzzleSkipButton->SetActive(false);
   StopSequence("PuzzleFinishedDialouge");
-  Clear(dil);
+  ClearLabel(dil);
   WaitforStart = true;
   if (manager) {
     manager->GoTimer = true;

@@ -1,7 +1,9 @@
 // Player: the seven friends (their table, selection and pages) and the timed abilities.
 #include "player/player.h"
 
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "level/manager.h"
 #include "platform/anim/animator.h"
@@ -52,6 +54,10 @@ constexpr float kShrinkFactor = 3.0f;       // friend 1 shrinks to a third
 constexpr float kHookSpeedBoost = 2.0f;     // friend 4 doubles the hook speed
 constexpr float kCircleRenewInterval = 0.25f;
 constexpr float kLifeAfterKillDelay = 3.0f;
+constexpr int kShrinkingFriend = 1;        // the friend whose ability shrinks him
+constexpr int kUnlocked = 1;               // stored value of an available extra friend
+constexpr float kHeldStillTimeScale = 0;   // while the refill panel is open
+constexpr float kNormalTimeScale = 1;
 
 // Ability lengths, by friend.
 constexpr float kAbilitySeconds[] = {2.0f, 5.5f, 4.5f, 4.0f, 4.0f, 2.1f, 1.0f};
@@ -81,7 +87,7 @@ void Player::StartFriends() {
   SetAbilityButtonAlpha(kAbilityUsableAlpha);
 
   for (int i = 0; i < static_cast<int>(UnlockedSpecialAnimals.size()); ++i) {
-    if (engine().store().GetInt(UnlockedSpecialAnimals[i]) != 1) continue;
+    if (engine().store().GetInt(UnlockedSpecialAnimals[i]) != kUnlocked) continue;
     SetActiveIfPresent(MoreAnimalsButton, true);
     if (auto button = Entry(NewAnimals, i)) SetActiveIfPresent(*button, true);
   }
@@ -119,7 +125,7 @@ void Player::SetAnimal() {
     }
     FanPushPower = row.fan_push;
     haveAbillty = row.ability_uses;
-    if (OurAnimal == 1 && SizeThis) orgsize = SizeThis->transform.local_scale().xy();
+    if (OurAnimal == kShrinkingFriend && SizeThis) orgsize = SizeThis->transform.local_scale().xy();
   }
   orgHookSpeed = HookSpeed;
   ShowAbilityCount();
@@ -160,7 +166,7 @@ void Player::UseAbillty() {
       SetActiveIfPresent(manager->FreeReviveButton, false);
       SetActiveIfPresent(manager->FreeReviveTxt, false);
       SetActiveIfPresent(manager->MoreAbility, true);
-      engine().time.set_scale(0);
+      engine().time.set_scale(kHeldStillTimeScale);
     }
     return;
   }
@@ -283,7 +289,7 @@ void Player::GetSetLive() {
 
 void Player::ReceiveAbilityFree() {
   if (IsFriend(OurAnimal) && haveAbillty < kFriends[OurAnimal].ability_uses) haveAbillty = kFriends[OurAnimal].ability_uses;
-  engine().time.set_scale(1);
+  engine().time.set_scale(kNormalTimeScale);
   ShowAbilityCount();
   if (Manager* manager = Manager::manage.get()) SetActiveIfPresent(manager->MoreAbility, false);
 }

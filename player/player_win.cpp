@@ -21,10 +21,7 @@ constexpr double kGateWinScreenDelay = 2.5;   // the shrink ends just before the
 constexpr double kWinLineDelay = 1.0;         // before the win line is typed
 constexpr double kWinLineCharSeconds = 0.02;  // real time per typed character
 constexpr double kWinLineHold = 4.0;          // the win line stays this long
-
-void Clear(const Ref<TextLabel>& label) {
-  if (label) label->text.clear();
-}
+constexpr int kChapterWon = 1;
 
 }  // namespace
 
@@ -47,13 +44,14 @@ void Player::ShowWinScreen() {
     if (manager->WinScreen) manager->WinScreen->SetActive(true);
     if (manager->MainFace) manager->MainFace->SetActive(false);
   }
-  Clear(dil2);
+  ClearLabel(dil2);
   // Winning the level that leads back to the menu wins the first chapter's trophy.
-  if (NextLevel == kMainMenuScene) engine().store().SetInt(kGameWonKey, 1);
+  if (NextLevel == kMainMenuScene) engine().store().SetInt(kGameWonKey, kChapterWon);
 }
 
 Sequence Player::GateWinner() {
-  // 1-3 run before GateWin returns: the shrink starts from the picture's current scale.
+  // Everything before the wait runs before GateWin returns: the shrink starts from the
+  // picture's current scale.
   if (SpriteHolder) {
     const Vec3 scale = SpriteHolder->transform.local_scale();
     downx = scale.x;
@@ -68,7 +66,7 @@ Sequence Player::GateWinner() {
 }
 
 Sequence Player::Dial2() {
-  Clear(dil2);
+  ClearLabel(dil2);
   if (!DontTimeSet)
     if (Manager* manager = Manager::manage.get()) manager->TimerSet();
   co_await WaitSeconds(kWinLineDelay);

@@ -7,15 +7,34 @@
 namespace grapnel::testing {
 namespace {
 
-TEST(HeroRig, LoadsWithTwentyLinksAndIsReadyAtLevelStart) {
+/// The game's classes over the shipped assets.
+EngineOptions RigOptions() {
   RegisterAllClasses();
-  EngineOptions eo;
-  eo.asset_dir = GRAPNEL_ASSET_DIR;
-  Engine engine(eo);
-  const std::string scene = R"({"objects": [
+  EngineOptions options;
+  options.asset_dir = GRAPNEL_ASSET_DIR;
+  return options;
+}
+
+/// A camera, a talker whose opening line is "hi", the hero rig at `hero_at`, then `more` objects.
+std::string RigScene(const std::string& hero_at, const std::string& more = "") {
+  return R"({"objects": [
     {"name": "Main Camera", "tag": "MainCamera", "position": [0, 0, -10], "components": [{"class": "Camera"}]},
     {"name": "Talker", "components": [{"class": "AnimalTalker", "StartTalk": ["hi"]}]},
-    {"id": "hero", "template": "HeroRig", "position": [2, 1]}]})";
+    {"id": "hero", "template": "HeroRig", "position": )" +
+         hero_at + "}" + more + "]}";
+}
+
+/// One frame with the primary button pressed at the world point `at`.
+void TapAt(Engine& engine, Vec3 at) {
+  engine.input.pointer = Camera::Main(engine.scene())->WorldToScreen(at);
+  engine.input.BeginFrame();
+  engine.input.PressPrimary();
+  engine.Frame(kFrame);
+}
+
+TEST(HeroRig, LoadsWithTwentyLinksAndIsReadyAtLevelStart) {
+  Engine engine(RigOptions());
+  const std::string scene = RigScene("[2, 1]");
   std::string error;
   ASSERT_TRUE(engine.loader().LoadSceneText("Rig", scene, "rig", &error)) << error;
   Player* hero = Player::ply.get();
@@ -47,10 +66,7 @@ TEST(HeroRig, LoadsWithTwentyLinksAndIsReadyAtLevelStart) {
 
   // A throw in the rig: the hook leaves the hero and flies toward the tap.
   hero->WaitforStart = true;
-  engine.input.pointer = Camera::Main(engine.scene())->WorldToScreen(Vec3(8, 1, 0));
-  engine.input.BeginFrame();
-  engine.input.PressPrimary();
-  engine.Frame(kFrame);
+  TapAt(engine, Vec3(8, 1, 0));
   for (int i = 0; i < 20; ++i) {
     engine.input.BeginFrame();
     engine.Frame(kFrame);
@@ -75,19 +91,13 @@ class RigWeapons : public ::testing::TestWithParam<WeaponCase> {};
 
 TEST_P(RigWeapons, KillAWalkerTheyReach) {
   const WeaponCase c = GetParam();
-  RegisterAllClasses();
-  EngineOptions eo;
-  eo.asset_dir = GRAPNEL_ASSET_DIR;
-  Engine engine(eo);
+  Engine engine(RigOptions());
   const Vec2 hero_at{0, 1};
   const Vec2 at = hero_at + c.walker;
-  const std::string scene = R"({"objects": [
-    {"name": "Main Camera", "tag": "MainCamera", "position": [0, 0, -10], "components": [{"class": "Camera"}]},
-    {"name": "Talker", "components": [{"class": "AnimalTalker", "StartTalk": ["hi"]}]},
-    {"id": "hero", "template": "HeroRig", "position": [0, 1]},
-    {"template": "Walker", "name": "Walker", "position": [)" +
-                            std::to_string(at.x) + ", " + std::to_string(at.y) + R"(],
-     "set": {"Enemy": {"components": [{"class": "enemy", "Speed": 0, "EnemyTargets": false}]}}}]})";
+  const std::string scene = RigScene("[0, 1]", R"(,
+    {"template": "Walker", "name": "Walker", "position": [)" + std::to_string(at.x) + ", " +
+                                                           std::to_string(at.y) + R"(],
+     "set": {"Enemy": {"components": [{"class": "enemy", "Speed": 0, "EnemyTargets": false}]}}})");
   std::string error;
   ASSERT_TRUE(engine.loader().LoadSceneText("Rig", scene, "rig", &error)) << error;
   Player* hero = Player::ply.get();
@@ -97,10 +107,7 @@ TEST_P(RigWeapons, KillAWalkerTheyReach) {
   hero->SetAnimal();
   hero->UseAbillty();
   if (c.throw_at_walker) {
-    engine.input.pointer = Camera::Main(engine.scene())->WorldToScreen(Vec3(at.x, at.y, 0));
-    engine.input.BeginFrame();
-    engine.input.PressPrimary();
-    engine.Frame(kFrame);
+    TapAt(engine, Vec3(at.x, at.y, 0));
   }
   for (int i = 0; i < 60 && engine.scene().Find("Walker/Enemy"); ++i) {
     engine.input.BeginFrame();
@@ -119,26 +126,17 @@ INSTANTIATE_TEST_SUITE_P(Friends, RigWeapons,
 // The hook passes through a gate's pressure plate (layer 2, kept apart from the hook's layer by
 // the game's physics file) and sticks to the floor below it, where the hero can rest on the plate.
 TEST(HeroRig, TheHookFliesThroughAPlateToTheFloor) {
-  RegisterAllClasses();
-  EngineOptions eo;
-  eo.asset_dir = GRAPNEL_ASSET_DIR;
-  Engine engine(eo);
-  const std::string scene = R"({"objects": [
-    {"name": "Main Camera", "tag": "MainCamera", "position": [0, 0, -10], "components": [{"class": "Camera"}]},
-    {"name": "Talker", "components": [{"class": "AnimalTalker", "StartTalk": ["hi"]}]},
-    {"id": "hero", "template": "HeroRig", "position": [0, 2]},
+  Engine engine(RigOptions());
+  const std::string scene = RigScene("[0, 2]", R"(,
     {"template": "ExitGate", "name": "ExitGate", "position": [3, 0.85], "set": {"Lever": {"active": false}}},
     {"template": "Wall", "name": "Floor", "position": [0, -1],
-     "components": [{"class": "BoxArea", "size": [10, 1]}, {"class": "SpriteRenderer", "size": [10, 1]}]}]})";
+     "components": [{"class": "BoxArea", "size": [10, 1]}, {"class": "SpriteRenderer", "size": [10, 1]}]})");
   std::string error;
   ASSERT_TRUE(engine.loader().LoadSceneText("Rig", scene, "rig", &error)) << error;
   ASSERT_NEAR(engine.scene().Find("ExitGate/Plate")->transform.position().y, 0, 1e-4f);
   Player* hero = Player::ply.get();
   hero->WaitforStart = true;
-  engine.input.pointer = Camera::Main(engine.scene())->WorldToScreen(Vec3(0, -1, 0));
-  engine.input.BeginFrame();
-  engine.input.PressPrimary();
-  engine.Frame(kFrame);
+  TapAt(engine, Vec3(0, -1, 0));
   for (int i = 0; i < 60 && !hero->HookOn; ++i) {
     engine.input.BeginFrame();
     engine.Frame(kFrame);
