@@ -9,7 +9,6 @@
 
 #include "app/game_classes.h"
 #include "level/manager.h"
-#include "level/register_level.h"
 #include "platform/builtin_classes.h"
 #include "platform/class_info.h"
 #include "platform/engine.h"
@@ -28,7 +27,6 @@
 #include "player/animal_talker.h"
 #include "player/hook.h"
 #include "player/player.h"
-#include "player/register_player.h"
 
 namespace grapnel::testing {
 
