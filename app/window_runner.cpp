@@ -1,7 +1,6 @@
 // WindowRunner: set-up, input replay and the replay's end and dump around the SDL front end's loop.
 #include "app/window_runner.h"
 
-#include <cmath>
 #include <iostream>
 #include <limits>
 

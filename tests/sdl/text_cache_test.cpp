@@ -9,12 +9,19 @@
 namespace grapnel {
 namespace {
 
-TEST(TextCacheTest, RendersAtTheLineHeightAndReusesTextures) {
+/// An offscreen renderer with the game's fonts and an empty cache.
+class TextCacheTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(sdl.ok());
+    ASSERT_TRUE(fonts.Load(nullptr));
+  }
   testing::OffscreenRenderer sdl;
-  ASSERT_TRUE(sdl.ok());
   FontSet fonts;
-  ASSERT_TRUE(fonts.Load(nullptr));
-  TextCache cache(sdl.renderer, fonts);
+  TextCache cache{sdl.renderer, fonts};
+};
+
+TEST_F(TextCacheTest, RendersAtTheLineHeightAndReusesTextures) {
   for (int px : {12, 24, 48, 96}) {
     const TextCache::Entry* e = cache.Get("Hello", px, true, 0, TextAlignment::Left);
     ASSERT_NE(e, nullptr);
@@ -43,12 +50,7 @@ TEST(TextCacheTest, RendersAtTheLineHeightAndReusesTextures) {
   EXPECT_EQ(cache.size(), TextCache::kMaxEntries);
 }
 
-TEST(TextCacheTest, WrapsBetweenWordsWithinTheWidth) {
-  testing::OffscreenRenderer sdl;
-  ASSERT_TRUE(sdl.ok());
-  FontSet fonts;
-  ASSERT_TRUE(fonts.Load(nullptr));
-  TextCache cache(sdl.renderer, fonts);
+TEST_F(TextCacheTest, WrapsBetweenWordsWithinTheWidth) {
   const char* line = "Hook the lever to open the exit, then ride the platform";
   const TextCache::Entry* one = cache.Get(line, 24, true, 0, TextAlignment::Center);
   ASSERT_NE(one, nullptr);
