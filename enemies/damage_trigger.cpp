@@ -32,11 +32,7 @@ bool BoolField(const Component& c, const char* field) {
 }  // namespace
 
 void DamageTrigger::Describe(ClassBuilder<DamageTrigger>& d) {
-  d.Field("isCat", &DamageTrigger::isCat)
-      .Field("Mover", &DamageTrigger::Mover)
-      .Field("MoveSpeed", &DamageTrigger::MoveSpeed)
-      .Field("DestroyTime", &DamageTrigger::DestroyTime)
-      .Field("Parent", &DamageTrigger::Parent);
+  GRAPNEL_FIELDS(d, isCat, Mover, MoveSpeed, DestroyTime, Parent);
 }
 
 void DamageTrigger::Start() {

@@ -30,22 +30,9 @@ constexpr Color kRadiusColor{1, 0.3f, 0.2f, 1};
 }  // namespace
 
 void enemy::Describe(ClassBuilder<enemy>& d) {
-  d.Field("Target", &enemy::Target)
-      .Field("TargetNow", &enemy::TargetNow)
-      .Field("rb", &enemy::rb)
-      .Field("play", &enemy::play)
-      .Field("platform", &enemy::platform)
-      .Field("Points", &enemy::Points)
-      .Field("Speed", &enemy::Speed)
-      .Field("SpawnPoint", &enemy::SpawnPoint)
-      .Field("EnemyTargets", &enemy::EnemyTargets)
-      .Field("radius", &enemy::radius)
-      .Field("pushPower", &enemy::pushPower);
-  d.Operation("ForBoss", &enemy::ForBoss)
-      .Operation("RageBoss", &enemy::RageBoss)
-      .Operation("ReturnBoss", &enemy::ReturnBoss)
-      .Operation("retrunRb", &enemy::retrunRb)
-      .Operation("ReturnVel", &enemy::ReturnVel);
+  GRAPNEL_FIELDS(d, Target, TargetNow, rb, play, platform, Points, Speed, SpawnPoint, EnemyTargets,
+      radius, pushPower);
+  GRAPNEL_OPERATIONS(d, ForBoss, RageBoss, ReturnBoss, retrunRb, ReturnVel);
 }
 
 void enemy::Start() {

@@ -21,12 +21,8 @@ constexpr float kShakeDepth = -10;
 }  // namespace
 
 void AnimationChecker::Describe(ClassBuilder<AnimationChecker>& d) {
-  d.Field("Shaker", &AnimationChecker::Shaker)
-      .Field("sprite", &AnimationChecker::sprite)
-      .Field("impactSound", &AnimationChecker::impactSound)
-      .Field("ShakeDuration", &AnimationChecker::ShakeDuration)
-      .Field("ShakePower", &AnimationChecker::ShakePower);
-  d.Operation("ShakeScreen", &AnimationChecker::ShakeScreen);
+  GRAPNEL_FIELDS(d, Shaker, sprite, impactSound, ShakeDuration, ShakePower);
+  GRAPNEL_OPERATIONS(d, ShakeScreen);
 }
 
 void AnimationChecker::Start() { Shaker = scene().Find(kShakerName); }

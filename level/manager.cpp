@@ -35,97 +35,21 @@ void SetActiveIfPresent(const std::vector<Ref<SceneObject>>& objects, bool activ
 }  // namespace
 
 void Manager::Describe(ClassBuilder<Manager>& d) {
-  d.Field("WhichLevelTimer", &Manager::WhichLevelTimer)
-      .Field("ChapterName", &Manager::ChapterName)
-      .Field("ChapterTotalTime", &Manager::ChapterTotalTime)
-      .Field("NumberLevel", &Manager::NumberLevel)
-      .Field("ChapterNumber", &Manager::ChapterNumber)
-      .Field("cam", &Manager::cam)
-      .Field("Playerr", &Manager::Playerr)
-      .Field("CamFollow", &Manager::CamFollow)
-      .Field("CamStand", &Manager::CamStand)
-      .Field("CheckPoint", &Manager::CheckPoint)
-      .Field("CameraAnim", &Manager::CameraAnim)
-      .Field("LevelAnimaName", &Manager::LevelAnimaName)
-      .Field("Timer", &Manager::Timer)
-      .Field("DialougeSkip", &Manager::DialougeSkip)
-      .Field("StopFollowing", &Manager::StopFollowing)
-      .Field("Scare", &Manager::Scare)
-      .Field("Scare2", &Manager::Scare2)
-      .Field("InfoScreen", &Manager::InfoScreen)
-      .Field("PauseScreen", &Manager::PauseScreen)
-      .Field("SkipButton", &Manager::SkipButton)
-      .Field("PuzzleSkipButton", &Manager::PuzzleSkipButton)
-      .Field("startScreen", &Manager::startScreen)
-      .Field("waitText", &Manager::waitText)
-      .Field("TimerInfo", &Manager::TimerInfo)
-      .Field("Paused", &Manager::Paused)
-      .Field("DeathSound", &Manager::DeathSound)
-      .Field("RespawnSound", &Manager::RespawnSound)
-      .Field("Music", &Manager::Music)
-      .Field("audioMix", &Manager::audioMix)
-      .Field("MusicMix", &Manager::MusicMix)
-      .Field("Boss", &Manager::Boss)
-      .Field("lastLevel", &Manager::lastLevel)
-      .Field("charcterSelected", &Manager::charcterSelected)
-      .Field("timerDisplay", &Manager::timerDisplay)
-      .Field("deathEffect", &Manager::deathEffect)
-      .Field("Zoomer", &Manager::Zoomer)
-      .Field("ZoomDisplay", &Manager::ZoomDisplay)
-      .Field("ZoomHolder", &Manager::ZoomHolder)
-      .Field("Lives", &Manager::Lives)
-      .Field("LiveDisplay", &Manager::LiveDisplay)
-      .Field("Dead", &Manager::Dead)
-      .Field("DeathScreen", &Manager::DeathScreen)
-      .Field("GoTimer", &Manager::GoTimer)
-      .Field("Timerr", &Manager::Timerr)
-      .Field("TimerrDisplay", &Manager::TimerrDisplay)
-      .Field("EndTimerrDisplay", &Manager::EndTimerrDisplay)
-      .Field("TotalTimerDisplay", &Manager::TotalTimerDisplay)
-      .Field("WinScreen", &Manager::WinScreen)
-      .Field("MainFace", &Manager::MainFace)
-      .Field("RealInfoImage", &Manager::RealInfoImage)
-      .Field("EnableRealInfo", &Manager::EnableRealInfo)
-      .Field("pullButton", &Manager::pullButton)
-      .Field("MoreAbility", &Manager::MoreAbility)
-      .Field("FreeTxt", &Manager::FreeTxt)
-      .Field("FreeButton", &Manager::FreeButton)
-      .Field("FreeReviveTxt", &Manager::FreeReviveTxt)
-      .Field("FreeReviveButton", &Manager::FreeReviveButton)
-      .Field("OrginalLives", &Manager::OrginalLives)
-      .Field("ReviveButton", &Manager::ReviveButton)
-      .Field("NoZoomer", &Manager::NoZoomer)
-      .Field("UnlockNextLevelOnlyOnce", &Manager::UnlockNextLevelOnlyOnce)
-      .Field("QualityZero", &Manager::QualityZero)
-      .Field("QualityOne", &Manager::QualityOne)
-      .Field("AbOnceGet", &Manager::AbOnceGet);
+  GRAPNEL_FIELDS(d, WhichLevelTimer, ChapterName, ChapterTotalTime, NumberLevel, ChapterNumber, cam,
+      Playerr, CamFollow, CamStand, CheckPoint, CameraAnim, LevelAnimaName, Timer, DialougeSkip,
+      StopFollowing, Scare, Scare2, InfoScreen, PauseScreen, SkipButton, PuzzleSkipButton,
+      startScreen, waitText, TimerInfo, Paused, DeathSound, RespawnSound, Music, audioMix, MusicMix,
+      Boss, lastLevel, charcterSelected, timerDisplay, deathEffect, Zoomer, ZoomDisplay, ZoomHolder,
+      Lives, LiveDisplay, Dead, DeathScreen, GoTimer, Timerr, TimerrDisplay, EndTimerrDisplay,
+      TotalTimerDisplay, WinScreen, MainFace, RealInfoImage, EnableRealInfo, pullButton,
+      MoreAbility, FreeTxt, FreeButton, FreeReviveTxt, FreeReviveButton, OrginalLives, ReviveButton,
+      NoZoomer, UnlockNextLevelOnlyOnce, QualityZero, QualityOne, AbOnceGet);
 
-  d.Operation("PlayerDead", &Manager::PlayerDead)
-      .Operation("GetLive", &Manager::GetLive)
-      .Operation("OpenReviveMenu", &Manager::OpenReviveMenu)
-      .Operation("FreeRevive", &Manager::FreeRevive)
-      .Operation("RevivePlayer", &Manager::RevivePlayer)
-      .Operation("FreeRewardAbility", &Manager::FreeRewardAbility)
-      .Operation("Restart", &Manager::Restart)
-      .Operation("ExitLevel", &Manager::ExitLevel)
-      .Operation("ReturnTime", &Manager::ReturnTime)
-      .Operation("CloseScreen", &Manager::CloseScreen)
-      .Operation("EndAnimation", &Manager::EndAnimation)
-      .Operation("EndDialouge", &Manager::EndDialouge)
-      .Operation("TimerSet", &Manager::TimerSet)
-      .Operation("UnlockNextLevel", &Manager::UnlockNextLevel)
-      .Operation("GoToTheNextLevel", &Manager::GoToTheNextLevel)
-      .Operation("DoNextLevel", &Manager::DoNextLevel)
-      .Operation("ClosePause", &Manager::ClosePause)
-      .Operation("OpenPause", &Manager::OpenPause)
-      .Operation("EnableInfo", &Manager::EnableInfo)
-      .Operation("EnableRealInfoImage", &Manager::EnableRealInfoImage)
-      .Operation("CloseRealInfo", &Manager::CloseRealInfo)
-      .Operation("SizeButtonDown", &Manager::SizeButtonDown)
-      .Operation("SizeButtonUp", &Manager::SizeButtonUp)
-      .Operation("zoomOut", &Manager::zoomOut)
-      .Operation("SetCamForPuzzle", &Manager::SetCamForPuzzle);
-  d.Sequence("CallDead", &Manager::CallDead).Sequence("enableZoomDisplayer", &Manager::enableZoomDisplayer);
+  GRAPNEL_OPERATIONS(d, PlayerDead, GetLive, OpenReviveMenu, FreeRevive, RevivePlayer,
+      FreeRewardAbility, Restart, ExitLevel, ReturnTime, CloseScreen, EndAnimation, EndDialouge,
+      TimerSet, UnlockNextLevel, GoToTheNextLevel, DoNextLevel, ClosePause, OpenPause, EnableInfo,
+      EnableRealInfoImage, CloseRealInfo, SizeButtonDown, SizeButtonUp, zoomOut, SetCamForPuzzle);
+  GRAPNEL_SEQUENCES(d, CallDead, enableZoomDisplayer);
 }
 
 void Manager::Awake() { manage = this; }

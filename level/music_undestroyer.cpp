@@ -16,9 +16,8 @@ constexpr const char* kShowPointerKey = "g";
 }  // namespace
 
 void MusicUnDestroyer::Describe(ClassBuilder<MusicUnDestroyer>& d) {
-  d.Field("TheMusic", &MusicUnDestroyer::TheMusic).Field("Musics", &MusicUnDestroyer::Musics);
-  d.Operation("CallOnceLoad", &MusicUnDestroyer::CallOnceLoad)
-      .Operation("ChangeMusic", &MusicUnDestroyer::ChangeMusic);
+  GRAPNEL_FIELDS(d, TheMusic, Musics);
+  GRAPNEL_OPERATIONS(d, CallOnceLoad, ChangeMusic);
 }
 
 void MusicUnDestroyer::Awake() { scene().Keep(&object()); }

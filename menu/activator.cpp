@@ -17,9 +17,7 @@ void HideOthersNamed(SceneObject& under, const SceneObject& keep) {
 }  // namespace
 
 void Activator::Describe(ClassBuilder<Activator>& d) {
-  d.Operation("Activate", &Activator::Activate)
-      .Operation("Deactivate", &Activator::Deactivate)
-      .Operation("ShowOnly", &Activator::ShowOnly);
+  GRAPNEL_OPERATIONS(d, Activate, Deactivate, ShowOnly);
 }
 
 void Activator::Activate(SceneObject* target) {

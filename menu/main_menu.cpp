@@ -50,76 +50,19 @@ void DivideScale(SceneObject& object, float divisor) {
 }  // namespace
 
 void MainMenu::Describe(ClassBuilder<MainMenu>& d) {
-  d.Field("NewGame", &MainMenu::NewGame)
-      .Field("OptionsScreen", &MainMenu::OptionsScreen)
-      .Field("Credits", &MainMenu::Credits)
-      .Field("MoreGames", &MainMenu::MoreGames)
-      .Field("ChapterScreen", &MainMenu::ChapterScreen)
-      .Field("ChapterSelected", &MainMenu::ChapterSelected)
-      .Field("LevelsScreen", &MainMenu::LevelsScreen)
-      .Field("MainFace", &MainMenu::MainFace)
-      .Field("Foods", &MainMenu::Foods)
-      .Field("Chapter2Coins", &MainMenu::Chapter2Coins)
-      .Field("Throphies", &MainMenu::Throphies)
-      .Field("Customthrophies", &MainMenu::Customthrophies)
-      .Field("Audio", &MainMenu::Audio)
-      .Field("Music", &MainMenu::Music)
-      .Field("audioMix", &MainMenu::audioMix)
-      .Field("MusicMix", &MainMenu::MusicMix)
-      .Field("clickAudio", &MainMenu::clickAudio)
-      .Field("ShowFrameRate", &MainMenu::ShowFrameRate)
-      .Field("MT", &MainMenu::MT)
-      .Field("MTF", &MainMenu::MTF)
-      .Field("MTC", &MainMenu::MTC)
-      .Field("LastChapter", &MainMenu::LastChapter)
-      .Field("TrophyMessageIcon", &MainMenu::TrophyMessageIcon)
-      .Field("WhichChapter", &MainMenu::WhichChapter)
-      .Field("UsedLevels", &MainMenu::UsedLevels)
-      .Field("chapter1Lvls", &MainMenu::chapter1Lvls)
-      .Field("chapter2Lvls", &MainMenu::chapter2Lvls)
-      .Field("chapter3Lvls", &MainMenu::chapter3Lvls)
-      .Field("chapter4Lvls", &MainMenu::chapter4Lvls)
-      .Field("chapter5Lvls", &MainMenu::chapter5Lvls)
-      .Field("chapter6Lvls", &MainMenu::chapter6Lvls)
-      .Field("chapter7Lvls", &MainMenu::chapter7Lvls)
-      .Field("chapter8Lvls", &MainMenu::chapter8Lvls)
-      .Field("chapter9Lvls", &MainMenu::chapter9Lvls)
-      .Field("chapter10Lvls", &MainMenu::chapter10Lvls)
-      .Field("SaveCurrentLvl", &MainMenu::SaveCurrentLvl)
-      .Field("UsedMenuItems", &MainMenu::UsedMenuItems)
-      .Field("MainFaceItems", &MainMenu::MainFaceItems)
-      .Field("ChapterItems", &MainMenu::ChapterItems)
-      .Field("ChapterSelectedItems", &MainMenu::ChapterSelectedItems)
-      .Field("LevelSelectItems", &MainMenu::LevelSelectItems)
-      .Field("ThrophyHolder", &MainMenu::ThrophyHolder)
-      .Field("FullPos", &MainMenu::FullPos)
-      .Field("ChangedSize", &MainMenu::ChangedSize)
-      .Field("BossHeads", &MainMenu::BossHeads)
-      .Field("ChaptersSlots", &MainMenu::ChaptersSlots)
-      .Field("LevelsSlots", &MainMenu::LevelsSlots)
-      .Field("TotalTime", &MainMenu::TotalTime)
-      .Field("TotalTimeSave", &MainMenu::TotalTimeSave)
-      .Field("ItemsHolders", &MainMenu::ItemsHolders)
-      .Field("verionUrl", &MainMenu::verionUrl)
-      .Field("UpdateScreen", &MainMenu::UpdateScreen)
-      .Field("ShakeTxt", &MainMenu::ShakeTxt)
-      .Field("BackButton", &MainMenu::BackButton);
+  GRAPNEL_FIELDS(d, NewGame, OptionsScreen, Credits, MoreGames, ChapterScreen, ChapterSelected,
+      LevelsScreen, MainFace, Foods, Chapter2Coins, Throphies, Customthrophies, Audio, Music,
+      audioMix, MusicMix, clickAudio, ShowFrameRate, MT, MTF, MTC, LastChapter, TrophyMessageIcon,
+      WhichChapter, UsedLevels, chapter1Lvls, chapter2Lvls, chapter3Lvls, chapter4Lvls,
+      chapter5Lvls, chapter6Lvls, chapter7Lvls, chapter8Lvls, chapter9Lvls, chapter10Lvls,
+      SaveCurrentLvl, UsedMenuItems, MainFaceItems, ChapterItems, ChapterSelectedItems,
+      LevelSelectItems, ThrophyHolder, FullPos, ChangedSize, BossHeads, ChaptersSlots, LevelsSlots,
+      TotalTime, TotalTimeSave, ItemsHolders, verionUrl, UpdateScreen, ShakeTxt, BackButton);
 
-  d.Operation("SetChapter", &MainMenu::SetChapter)
-      .Operation("disableSkull", &MainMenu::disableSkull)
-      .Operation("OpenTheMenu", &MainMenu::OpenTheMenu)
-      .Operation("NewGameIt", &MainMenu::NewGameIt)
-      .Operation("StartNewGame", &MainMenu::StartNewGame)
-      .Operation("continueLevel", &MainMenu::continueLevel)
-      .Operation("LoadTheLevel", &MainMenu::LoadTheLevel)
-      .Operation("CloseBack", &MainMenu::CloseBack)
-      .Operation("GoOptionsScreen", &MainMenu::GoOptionsScreen)
-      .Operation("ExitGame", &MainMenu::ExitGame)
-      .Operation("UnlockAllLevels", &MainMenu::UnlockAllLevels)
-      .Operation("CheckTheGame", &MainMenu::CheckTheGame)
-      .Operation("SizeButtonDown", &MainMenu::SizeButtonDown)
-      .Operation("SizeButtonUp", &MainMenu::SizeButtonUp);
-  d.Sequence("RotateThemWell", &MainMenu::RotateThemWell);
+  GRAPNEL_OPERATIONS(d, SetChapter, disableSkull, OpenTheMenu, NewGameIt, StartNewGame,
+      continueLevel, LoadTheLevel, CloseBack, GoOptionsScreen, ExitGame, UnlockAllLevels,
+      CheckTheGame, SizeButtonDown, SizeButtonUp);
+  GRAPNEL_SEQUENCES(d, RotateThemWell);
 }
 
 void MainMenu::Start() {

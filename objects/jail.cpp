@@ -18,14 +18,8 @@ constexpr double kUnlockStepSeconds = 1.0;
 }  // namespace
 
 void Jail::Describe(ClassBuilder<Jail>& d) {
-  d.Field("once", &Jail::once)
-      .Field("fince", &Jail::fince)
-      .Field("fince2", &Jail::fince2)
-      .Field("locker", &Jail::locker)
-      .Field("holder", &Jail::holder)
-      .Field("animal", &Jail::animal)
-      .Field("UnlockSound", &Jail::UnlockSound);
-  d.Sequence("unlockingSystem", &Jail::unlockingSystem);
+  GRAPNEL_FIELDS(d, once, fince, fince2, locker, holder, animal, UnlockSound);
+  GRAPNEL_SEQUENCES(d, unlockingSystem);
 }
 
 void Jail::Start() {

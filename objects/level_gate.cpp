@@ -20,22 +20,9 @@ bool IsHook(const SceneObject& o) { return o.name == kHookName && o.GetComponent
 }  // namespace
 
 void LevelGate::Describe(ClassBuilder<LevelGate>& d) {
-  d.Field("GateImage", &LevelGate::GateImage)
-      .Field("LeaverImage", &LevelGate::LeaverImage)
-      .Field("ClosedGate", &LevelGate::ClosedGate)
-      .Field("OpenedGate", &LevelGate::OpenedGate)
-      .Field("LeaverOpened", &LevelGate::LeaverOpened)
-      .Field("LeaverClosed", &LevelGate::LeaverClosed)
-      .Field("PlayerTrigger", &LevelGate::PlayerTrigger)
-      .Field("PlayerTriggerExit", &LevelGate::PlayerTriggerExit)
-      .Field("GateTrigger", &LevelGate::GateTrigger)
-      .Field("Leaver", &LevelGate::Leaver)
-      .Field("GateIsOpen", &LevelGate::GateIsOpen)
-      .Field("PortalGate", &LevelGate::PortalGate)
-      .Field("GateEffect", &LevelGate::GateEffect)
-      .Field("MainGate", &LevelGate::MainGate)
-      .Field("GateHole", &LevelGate::GateHole)
-      .Field("ThisSprite", &LevelGate::ThisSprite);
+  GRAPNEL_FIELDS(d, GateImage, LeaverImage, ClosedGate, OpenedGate, LeaverOpened, LeaverClosed,
+      PlayerTrigger, PlayerTriggerExit, GateTrigger, Leaver, GateIsOpen, PortalGate, GateEffect,
+      MainGate, GateHole, ThisSprite);
 }
 
 void LevelGate::SetOpen(bool self_open, bool main_open) {

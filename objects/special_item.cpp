@@ -19,13 +19,7 @@ constexpr int kChapter5Item = 2;
 }  // namespace
 
 void SpecialItem::Describe(ClassBuilder<SpecialItem>& d) {
-  d.Field("nameOfItem", &SpecialItem::nameOfItem)
-      .Field("ply", &SpecialItem::ply)
-      .Field("TheType", &SpecialItem::TheType)
-      .Field("TheSort", &SpecialItem::TheSort)
-      .Field("Hold", &SpecialItem::Hold)
-      .Field("them", &SpecialItem::them)
-      .Field("StopSprite", &SpecialItem::StopSprite);
+  GRAPNEL_FIELDS(d, nameOfItem, ply, TheType, TheSort, Hold, them, StopSprite);
 }
 
 void SpecialItem::Start() {

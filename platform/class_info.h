@@ -162,6 +162,7 @@ FieldType TypeOf(bool is_array) {
 template <class T>
 class ClassBuilder {
  public:
+  using Class = T;
   explicit ClassBuilder(ClassInfo& info) : info_(info) {}
 
   template <class F>
@@ -309,3 +310,29 @@ const ClassInfo& ClassRegistry::Of() {
   static constexpr const char* kClassName = #ClassName;  \
   static void Describe(::grapnel::ClassBuilder<ClassName>& d); \
   const ::grapnel::ClassInfo& info() const override { return ::grapnel::ClassRegistry::Of<ClassName>(); }
+
+// Member lists: each field, operation or sequence is named once, as the member it is, so a
+// class's scene names and its members cannot drift apart. `GRAPNEL_FIELDS(d, Speed, Target)` is
+// `d.Field("Speed", &C::Speed).Field("Target", &C::Target)` for the class C that `d` describes.
+#define GRAPNEL_FIELDS(builder, ...) GRAPNEL_FOR_EACH(GRAPNEL_DESCRIBE_ONE, (builder, Field), __VA_ARGS__)
+#define GRAPNEL_OPERATIONS(builder, ...) GRAPNEL_FOR_EACH(GRAPNEL_DESCRIBE_ONE, (builder, Operation), __VA_ARGS__)
+#define GRAPNEL_SEQUENCES(builder, ...) GRAPNEL_FOR_EACH(GRAPNEL_DESCRIBE_ONE, (builder, Sequence), __VA_ARGS__)
+
+#define GRAPNEL_DESCRIBE_ONE(builder_and_kind, member) GRAPNEL_DESCRIBE_ONE_(GRAPNEL_UNPAREN builder_and_kind, member)
+#define GRAPNEL_UNPAREN(...) __VA_ARGS__
+#define GRAPNEL_DESCRIBE_ONE_(...) GRAPNEL_DESCRIBE_MEMBER(__VA_ARGS__)
+#define GRAPNEL_DESCRIBE_MEMBER(builder, kind, member) \
+  (builder).kind(#member, &std::remove_reference_t<decltype(builder)>::Class::member);
+
+// A preprocessor loop over up to 256 arguments (C++20 __VA_OPT__).
+#define GRAPNEL_FOR_EACH(macro, fixed, ...) \
+  __VA_OPT__(GRAPNEL_EXPAND(GRAPNEL_FOR_EACH_STEP(macro, fixed, __VA_ARGS__)))
+#define GRAPNEL_FOR_EACH_STEP(macro, fixed, first, ...) \
+  macro(fixed, first) __VA_OPT__(GRAPNEL_FOR_EACH_AGAIN GRAPNEL_PARENS(macro, fixed, __VA_ARGS__))
+#define GRAPNEL_FOR_EACH_AGAIN() GRAPNEL_FOR_EACH_STEP
+#define GRAPNEL_PARENS ()
+#define GRAPNEL_EXPAND(...) GRAPNEL_EXPAND4(GRAPNEL_EXPAND4(GRAPNEL_EXPAND4(GRAPNEL_EXPAND4(__VA_ARGS__))))
+#define GRAPNEL_EXPAND4(...) GRAPNEL_EXPAND3(GRAPNEL_EXPAND3(GRAPNEL_EXPAND3(GRAPNEL_EXPAND3(__VA_ARGS__))))
+#define GRAPNEL_EXPAND3(...) GRAPNEL_EXPAND2(GRAPNEL_EXPAND2(GRAPNEL_EXPAND2(GRAPNEL_EXPAND2(__VA_ARGS__))))
+#define GRAPNEL_EXPAND2(...) GRAPNEL_EXPAND1(GRAPNEL_EXPAND1(GRAPNEL_EXPAND1(GRAPNEL_EXPAND1(__VA_ARGS__))))
+#define GRAPNEL_EXPAND1(...) __VA_ARGS__

@@ -4,10 +4,7 @@
 namespace grapnel {
 
 void AnimalTalker::Describe(ClassBuilder<AnimalTalker>& d) {
-  d.Field("StartTalk", &AnimalTalker::StartTalk)
-      .Field("EndTalk", &AnimalTalker::EndTalk)
-      .Field("AnrgyTalk", &AnimalTalker::AnrgyTalk)
-      .Field("PuzzleDialouge", &AnimalTalker::PuzzleDialouge);
+  GRAPNEL_FIELDS(d, StartTalk, EndTalk, AnrgyTalk, PuzzleDialouge);
 }
 
 void AnimalTalker::Awake() { talker = this; }

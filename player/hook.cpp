@@ -9,7 +9,7 @@
 
 namespace grapnel {
 
-void Hook::Describe(ClassBuilder<Hook>& d) { d.Field("Parent", &Hook::Parent).Field("play", &Hook::play); }
+void Hook::Describe(ClassBuilder<Hook>& d) { GRAPNEL_FIELDS(d, Parent, play); }
 
 void Hook::OnTriggerEnter(Area& other) {
   SceneObject& body = other.object();

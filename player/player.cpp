@@ -71,170 +71,39 @@ void Player::DescribeDebug(DebugDraw& draw) const {
 }
 
 void Player::Describe(ClassBuilder<Player>& d) {
-  d.Field("NextLevel", &Player::NextLevel)
-      .Field("spriteAnim", &Player::spriteAnim)
-      .Field("Hook", &Player::Hook)
-      .Field("DeathEffect", &Player::DeathEffect)
-      .Field("KeyPoint", &Player::KeyPoint)
-      .Field("RecordPoint", &Player::RecordPoint)
-      .Field("WinScreen", &Player::WinScreen)
-      .Field("PickupEffect", &Player::PickupEffect)
-      .Field("Rotater", &Player::Rotater)
-      .Field("HookAudioDestroy", &Player::HookAudioDestroy)
-      .Field("Chains", &Player::Chains)
-      .Field("HookPoint", &Player::HookPoint)
-      .Field("Cam", &Player::Cam)
-      .Field("Chapter1Boss", &Player::Chapter1Boss)
-      .Field("HookSpeed", &Player::HookSpeed)
-      .Field("ChainLimitFloat", &Player::ChainLimitFloat)
-      .Field("doubler", &Player::doubler)
-      .Field("HookGo", &Player::HookGo)
-      .Field("PlayerGo", &Player::PlayerGo)
-      .Field("HookOn", &Player::HookOn)
-      .Field("OnceGo", &Player::OnceGo)
-      .Field("KillOnce", &Player::KillOnce)
-      .Field("GameWon", &Player::GameWon)
-      .Field("WaitforStart", &Player::WaitforStart)
-      .Field("Damagable", &Player::Damagable)
-      .Field("ChainLimit", &Player::ChainLimit)
-      .Field("pickOnce", &Player::pickOnce)
-      .Field("DontTimeSet", &Player::DontTimeSet)
-      .Field("dis", &Player::dis)
-      .Field("FanPushPower", &Player::FanPushPower)
-      .Field("clickCount", &Player::clickCount)
-      .Field("Talk", &Player::Talk)
-      .Field("Talk2", &Player::Talk2)
-      .Field("Talk3", &Player::Talk3)
-      .Field("Talk4", &Player::Talk4)
-      .Field("EndTalkOnPlayer", &Player::EndTalkOnPlayer)
-      .Field("dil", &Player::dil)
-      .Field("dil2", &Player::dil2)
-      .Field("Charcters", &Player::Charcters)
-      .Field("Image", &Player::Image)
-      .Field("SpriteHolder", &Player::SpriteHolder)
-      .Field("BatFrozen", &Player::BatFrozen)
-      .Field("Stop", &Player::Stop)
-      .Field("respawnEffect", &Player::respawnEffect)
-      .Field("WalkingEffect", &Player::WalkingEffect)
-      .Field("Pickup", &Player::Pickup)
-      .Field("Pull", &Player::Pull)
-      .Field("HookSound", &Player::HookSound)
-      .Field("dialSound", &Player::dialSound)
-      .Field("RejectSound", &Player::RejectSound)
-      .Field("PlayerHitBox", &Player::PlayerHitBox)
-      .Field("Values", &Player::Values)
-      .Field("AnimalToSave", &Player::AnimalToSave)
-      .Field("OurAnimal", &Player::OurAnimal)
-      .Field("DeathAnimalImage", &Player::DeathAnimalImage)
-      .Field("Tear", &Player::Tear)
-      .Field("FoodImagesHolder", &Player::FoodImagesHolder)
-      .Field("Chapter2Coin", &Player::Chapter2Coin)
-      .Field("Chapter3Special", &Player::Chapter3Special)
-      .Field("Chapter4Special", &Player::Chapter4Special)
-      .Field("Chapter5Special", &Player::Chapter5Special)
-      .Field("FoodsImages", &Player::FoodsImages)
-      .Field("Chapter2Coins", &Player::Chapter2Coins)
-      .Field("Chapter3Items", &Player::Chapter3Items)
-      .Field("Chapter4Items", &Player::Chapter4Items)
-      .Field("Chapter5Items", &Player::Chapter5Items)
-      .Field("UnlockedSpecialAnimals", &Player::UnlockedSpecialAnimals)
-      .Field("GateWinning", &Player::GateWinning)
-      .Field("Didntunlockc3", &Player::Didntunlockc3)
-      .Field("Didntunlockc4", &Player::Didntunlockc4)
-      .Field("DidntUnlock5", &Player::DidntUnlock5)
-      .Field("downx", &Player::downx)
-      .Field("downy", &Player::downy)
-      .Field("AnimalUi", &Player::AnimalUi)
-      .Field("NewAnimals", &Player::NewAnimals)
-      .Field("MoreAnimalsButton", &Player::MoreAnimalsButton)
-      .Field("GetThem", &Player::GetThem)
-      .Field("PullNowHook", &Player::PullNowHook)
-      .Field("OtherButton", &Player::OtherButton)
-      .Field("moveIt", &Player::moveIt)
-      .Field("PointA", &Player::PointA)
-      .Field("PointB", &Player::PointB)
-      .Field("DoingIt", &Player::DoingIt)
-      .Field("haveAbillty", &Player::haveAbillty)
-      .Field("HaveAbTxt", &Player::HaveAbTxt)
-      .Field("AbilltyButton", &Player::AbilltyButton)
-      .Field("ButtonImages", &Player::ButtonImages)
-      .Field("AbilltySound", &Player::AbilltySound)
-      .Field("AbilltySound2", &Player::AbilltySound2)
-      .Field("animaCircle", &Player::animaCircle)
-      .Field("circleTrigger", &Player::circleTrigger)
-      .Field("orgsize", &Player::orgsize)
-      .Field("SizeThis", &Player::SizeThis)
-      .Field("P2Effect", &Player::P2Effect)
-      .Field("Immoral", &Player::Immoral)
-      .Field("FriendImage", &Player::FriendImage)
-      .Field("P3Effect", &Player::P3Effect)
-      .Field("P3Effect2", &Player::P3Effect2)
-      .Field("P3Effect3", &Player::P3Effect3)
-      .Field("P4Effect", &Player::P4Effect)
-      .Field("HookKiller", &Player::HookKiller)
-      .Field("hookSprite", &Player::hookSprite)
-      .Field("orgHookColor", &Player::orgHookColor)
-      .Field("orgHookSpeed", &Player::orgHookSpeed)
-      .Field("P5Effect", &Player::P5Effect)
-      .Field("Arrows", &Player::Arrows)
-      .Field("PointsOfArrows", &Player::PointsOfArrows)
-      .Field("HookStoppedNow", &Player::HookStoppedNow);
+  GRAPNEL_FIELDS(d, NextLevel, spriteAnim, Hook, DeathEffect, KeyPoint, RecordPoint, WinScreen,
+      PickupEffect, Rotater, HookAudioDestroy, Chains, HookPoint, Cam, Chapter1Boss, HookSpeed,
+      ChainLimitFloat, doubler, HookGo, PlayerGo, HookOn, OnceGo, KillOnce, GameWon, WaitforStart,
+      Damagable, ChainLimit, pickOnce, DontTimeSet, dis, FanPushPower, clickCount, Talk, Talk2,
+      Talk3, Talk4, EndTalkOnPlayer, dil, dil2, Charcters, Image, SpriteHolder, BatFrozen, Stop,
+      respawnEffect, WalkingEffect, Pickup, Pull, HookSound, dialSound, RejectSound, PlayerHitBox,
+      Values, AnimalToSave, OurAnimal, DeathAnimalImage, Tear, FoodImagesHolder, Chapter2Coin,
+      Chapter3Special, Chapter4Special, Chapter5Special, FoodsImages, Chapter2Coins, Chapter3Items,
+      Chapter4Items, Chapter5Items, UnlockedSpecialAnimals, GateWinning, Didntunlockc3,
+      Didntunlockc4, DidntUnlock5, downx, downy, AnimalUi, NewAnimals, MoreAnimalsButton, GetThem,
+      PullNowHook, OtherButton, moveIt, PointA, PointB, DoingIt, haveAbillty, HaveAbTxt,
+      AbilltyButton, ButtonImages, AbilltySound, AbilltySound2, animaCircle, circleTrigger, orgsize,
+      SizeThis, P2Effect, Immoral, FriendImage, P3Effect, P3Effect2, P3Effect3, P4Effect,
+      HookKiller, hookSprite, orgHookColor, orgHookSpeed, P5Effect, Arrows, PointsOfArrows,
+      HookStoppedNow);
   // Movement.
-  d.Operation("StopPlayer", &Player::StopPlayer)
-      .Operation("ReturnPlayerFromStop", &Player::ReturnPlayerFromStop)
-      .Operation("GoPlayer", &Player::GoPlayer)
-      .Operation("HookEnded", &Player::HookEnded)
-      .Operation("HookStopped", &Player::HookStopped)
-      .Operation("HookStopFinal", &Player::HookStopFinal)
-      .Operation("CallThePull", &Player::CallThePull)
-      .Operation("CallThePull2", &Player::CallThePull2)
-      .Operation("checkPull", &Player::checkPull)
-      .Operation("CheckAb", &Player::CheckAb)
-      .Operation("ClickAB", &Player::ClickAB)
-      .Operation("returnClick", &Player::returnClick);
+  GRAPNEL_OPERATIONS(d, StopPlayer, ReturnPlayerFromStop, GoPlayer, HookEnded, HookStopped,
+      HookStopFinal, CallThePull, CallThePull2, checkPull, CheckAb, ClickAB, returnClick);
   // Hits.
-  d.Operation("KillPlayer", &Player::KillPlayer)
-      .Operation("PauseDamager", &Player::PauseDamager)
-      .Operation("returnDamager", &Player::returnDamager)
-      .Operation("CallScare", &Player::CallScare);
+  GRAPNEL_OPERATIONS(d, KillPlayer, PauseDamager, returnDamager, CallScare);
   // Friends and abilities.
-  d.Operation("ChangePlayer", &Player::ChangePlayer)
-      .Operation("SetAnimal", &Player::SetAnimal)
-      .Operation("SetAnimalPanel", &Player::SetAnimalPanel)
-      .Operation("UseAbillty", &Player::UseAbillty)
-      .Operation("ReturnP1Abillty", &Player::ReturnP1Abillty)
-      .Operation("ReturnP2Abillty", &Player::ReturnP2Abillty)
-      .Operation("ReturnP3Abillty", &Player::ReturnP3Abillty)
-      .Operation("ReturnP4Abillty", &Player::ReturnP4Abillty)
-      .Operation("ReturnP5Abillty", &Player::ReturnP5Abillty)
-      .Operation("ReturnP6Abillty", &Player::ReturnP6Abillty)
-      .Operation("ReturnP7Abillty", &Player::ReturnP7Abillty)
-      .Operation("Player6GoesAgain", &Player::Player6GoesAgain)
-      .Operation("touchedEnemyAbillty4", &Player::touchedEnemyAbillty4)
-      .Operation("GetSetLive", &Player::GetSetLive)
-      .Operation("ReceiveAbilityFree", &Player::ReceiveAbilityFree);
+  GRAPNEL_OPERATIONS(d, ChangePlayer, SetAnimal, SetAnimalPanel, UseAbillty, ReturnP1Abillty,
+      ReturnP2Abillty, ReturnP3Abillty, ReturnP4Abillty, ReturnP5Abillty, ReturnP6Abillty,
+      ReturnP7Abillty, Player6GoesAgain, touchedEnemyAbillty4, GetSetLive, ReceiveAbilityFree);
   // Winning.
-  d.Operation("GateWin", &Player::GateWin)
-      .Operation("CallWin", &Player::CallWin)
-      .Operation("DisableGateWinning", &Player::DisableGateWinning);
-  d.Sequence("GateWinner", &Player::GateWinner).Sequence("Dial2", &Player::Dial2);
+  GRAPNEL_OPERATIONS(d, GateWin, CallWin, DisableGateWinning);
+  GRAPNEL_SEQUENCES(d, GateWinner, Dial2);
   // Collectibles.
-  d.Operation("Chapter3SpecialItem", &Player::Chapter3SpecialItem)
-      .Operation("Chapter4SpecialItem", &Player::Chapter4SpecialItem)
-      .Operation("Chapter5Item", &Player::Chapter5Item)
-      .Operation("DisableFoodImage", &Player::DisableFoodImage)
-      .Operation("DisableChapter2Coins", &Player::DisableChapter2Coins)
-      .Operation("DisableChapter3", &Player::DisableChapter3)
-      .Operation("DisableChapter4", &Player::DisableChapter4)
-      .Operation("DisableChapter5", &Player::DisableChapter5);
+  GRAPNEL_OPERATIONS(d, Chapter3SpecialItem, Chapter4SpecialItem, Chapter5Item, DisableFoodImage,
+      DisableChapter2Coins, DisableChapter3, DisableChapter4, DisableChapter5);
   // Dialogues.
-  d.Operation("CallDial", &Player::CallDial)
-      .Operation("CallEndDialougeViaButton", &Player::CallEndDialougeViaButton)
-      .Operation("PuzzleCallDia", &Player::PuzzleCallDia)
-      .Operation("SkipPuzzleDialouge", &Player::SkipPuzzleDialouge);
-  d.Sequence("Dial", &Player::Dial)
-      .Sequence("Dial3", &Player::Dial3)
-      .Sequence("PuzzleFinishedDialouge", &Player::PuzzleFinishedDialouge);
+  GRAPNEL_OPERATIONS(d, CallDial, CallEndDialougeViaButton, PuzzleCallDia, SkipPuzzleDialouge);
+  GRAPNEL_SEQUENCES(d, Dial, Dial3, PuzzleFinishedDialouge);
 }
 
 void Player::Awake() { ply = this; }

@@ -7,18 +7,10 @@
 namespace grapnel {
 
 void Beacon::Describe(ClassBuilder<Beacon>& d) {
-  d.Field("Runner", &Beacon::Runner)
-      .Field("Light", &Beacon::Light)
-      .Field("BlinkColor", &Beacon::BlinkColor)
-      .Field("CloseDelay", &Beacon::CloseDelay)
-      .Field("Entered", &Beacon::Entered)
-      .Field("Stays", &Beacon::Stays)
-      .Field("Exits", &Beacon::Exits)
-      .Field("Blinks", &Beacon::Blinks)
-      .Field("Reversals", &Beacon::Reversals)
-      .Field("Closed", &Beacon::Closed);
-  d.Operation("Close", &Beacon::Close).Operation("Reverse", &Beacon::Reverse);
-  d.Sequence("Blink", &Beacon::Blink);
+  GRAPNEL_FIELDS(d, Runner, Light, BlinkColor, CloseDelay, Entered, Stays, Exits, Blinks, Reversals,
+      Closed);
+  GRAPNEL_OPERATIONS(d, Close, Reverse);
+  GRAPNEL_SEQUENCES(d, Blink);
 }
 
 void Beacon::OnTriggerEnter(Area&) {

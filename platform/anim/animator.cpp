@@ -278,9 +278,7 @@ void Animator::Describe(ClassBuilder<Animator>& d) {
   d.JsonField("controller", &Animator::controller, &Animator::ValidateController)
       .Field("speed", &Animator::speed)
       .Field("unscaledTime", &Animator::unscaled_time);
-  d.Operation("SetTrigger", &Animator::SetTrigger)
-      .Operation("ResetTrigger", &Animator::ResetTrigger)
-      .Operation("Play", &Animator::Play);
+  GRAPNEL_OPERATIONS(d, SetTrigger, ResetTrigger, Play);
 }
 
 Animator::Animator() = default;

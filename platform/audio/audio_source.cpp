@@ -16,11 +16,7 @@ void AudioSource::Describe(ClassBuilder<AudioSource>& d) {
       .Field("volume", &AudioSource::volume)
       .Field("playOnAwake", &AudioSource::play_on_awake)
       .Field("group", &AudioSource::group);
-  d.Operation("Play", &AudioSource::Play)
-      .Operation("Stop", &AudioSource::Stop)
-      .Operation("Pause", &AudioSource::Pause)
-      .Operation("UnPause", &AudioSource::UnPause)
-      .Operation("SetClip", &AudioSource::SetClip);
+  GRAPNEL_OPERATIONS(d, Play, Stop, Pause, UnPause, SetClip);
 }
 
 AudioSource::~AudioSource() {

@@ -45,7 +45,7 @@ void ParticleEffect::Describe(ClassBuilder<ParticleEffect>& d) {
       .Field("collisionMask", &ParticleEffect::collision_mask)
       .Field("maxParticles", &ParticleEffect::max_particles)
       .Field("destroyWhenDone", &ParticleEffect::destroy_when_done);
-  d.Operation("Play", &ParticleEffect::Play).Operation("Stop", &ParticleEffect::Stop).Operation("Clear", &ParticleEffect::Clear);
+  GRAPNEL_OPERATIONS(d, Play, Stop, Clear);
 }
 
 void ParticleEffect::Awake() {

@@ -21,7 +21,7 @@ SceneObject& Area::body_object() const { return owner_ ? owner_->object() : obje
 
 void BoxArea::Describe(ClassBuilder<BoxArea>& d) {
   DescribeArea(d);
-  d.Field("size", &BoxArea::size);
+  GRAPNEL_FIELDS(d, size);
 }
 
 BoxArea::~BoxArea() { Detach(); }
@@ -35,7 +35,7 @@ AreaShape BoxArea::shape() const {
 
 void CircleArea::Describe(ClassBuilder<CircleArea>& d) {
   DescribeArea(d);
-  d.Field("radius", &CircleArea::radius);
+  GRAPNEL_FIELDS(d, radius);
 }
 
 CircleArea::~CircleArea() { Detach(); }

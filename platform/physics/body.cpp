@@ -14,10 +14,7 @@ void Body::Describe(ClassBuilder<Body>& d) {
       .Field("velocity", &Body::linear_velocity)
       .Field("gravityScale", &Body::gravity_scale)
       .Field("fixedRotation", &Body::fixed_rotation);
-  d.Operation("SetType", &Body::SetType)
-      .Operation("SetGravityScale", &Body::SetGravityScale)
-      .Operation("SetFixedRotation", &Body::SetFixedRotation)
-      .Operation("Stop", &Body::Stop);
+  GRAPNEL_OPERATIONS(d, SetType, SetGravityScale, SetFixedRotation, Stop);
 }
 
 Body::~Body() {

@@ -15,7 +15,7 @@ void Slider::Describe(ClassBuilder<Slider>& d) {
       .Field("onValueChanged", &Slider::on_value_changed)
       .Field("fillRect", &Slider::fill_rect)
       .Field("handleRect", &Slider::handle_rect);
-  d.Operation("SetValue", &Slider::SetValue);
+  GRAPNEL_OPERATIONS(d, SetValue);
 }
 
 void Slider::SetValue(float v) {

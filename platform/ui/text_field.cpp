@@ -10,7 +10,7 @@ void TextField::Describe(ClassBuilder<TextField>& d) {
       .Field("text", &TextField::text)
       .Field("onTextChanged", &TextField::on_text_changed)
       .Field("textDisplay", &TextField::text_display);
-  d.Operation("SetText", &TextField::SetText);
+  GRAPNEL_OPERATIONS(d, SetText);
 }
 
 void TextField::SetText(std::string new_text) {

@@ -28,7 +28,7 @@ class HandingEnemy : public Component {
  public:
   Ref<SceneObject> holderofAll;
 };
-void HandingEnemy::Describe(ClassBuilder<HandingEnemy>& d) { d.Field("holderofAll", &HandingEnemy::holderofAll); }
+void HandingEnemy::Describe(ClassBuilder<HandingEnemy>& d) { GRAPNEL_FIELDS(d, holderofAll); }
 
 class Spikes : public Component {
   GRAPNEL_COMPONENT(Spikes)
@@ -38,7 +38,7 @@ class Spikes : public Component {
   Ref<SceneObject> destroyEffect;
 };
 void Spikes::Describe(ClassBuilder<Spikes>& d) {
-  d.Field("DestroyIfTouched", &Spikes::DestroyIfTouched).Field("Parent", &Spikes::Parent).Field("destroyEffect", &Spikes::destroyEffect);
+  GRAPNEL_FIELDS(d, DestroyIfTouched, Parent, destroyEffect);
 }
 
 class Traps : public Component {
@@ -47,7 +47,7 @@ class Traps : public Component {
   bool ArrowIs = false;
   Ref<SceneObject> ImpactEffect;
 };
-void Traps::Describe(ClassBuilder<Traps>& d) { d.Field("ArrowIs", &Traps::ArrowIs).Field("ImpactEffect", &Traps::ImpactEffect); }
+void Traps::Describe(ClassBuilder<Traps>& d) { GRAPNEL_FIELDS(d, ArrowIs, ImpactEffect); }
 
 constexpr Vec3 kTriggerPos{10, 0, 0};
 constexpr const char* kDeathEffect = "DeathPuff";

@@ -18,7 +18,7 @@ class Chapter2Boss : public Component {
   int cycles = 0;
   void doCycle() { ++cycles; }
 };
-void Chapter2Boss::Describe(ClassBuilder<Chapter2Boss>& d) { d.Operation("doCycle", &Chapter2Boss::doCycle); }
+void Chapter2Boss::Describe(ClassBuilder<Chapter2Boss>& d) { GRAPNEL_OPERATIONS(d, doCycle); }
 
 class OpeningTest : public LevelTest {
  protected:

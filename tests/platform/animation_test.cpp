@@ -29,9 +29,9 @@ class EventLog : public Component {
 };
 
 void EventLog::Describe(ClassBuilder<EventLog>& d) {
-  d.Field("color", &EventLog::color);
-  d.Operation("Mark", &EventLog::Mark).Operation("Say", &EventLog::Say).Operation("Scale", &EventLog::Scale);
-  d.Operation("JumpToEnd", &EventLog::JumpToEnd);
+  GRAPNEL_FIELDS(d, color);
+  GRAPNEL_OPERATIONS(d, Mark, Say, Scale);
+  GRAPNEL_OPERATIONS(d, JumpToEnd);
 }
 
 struct Fixture {

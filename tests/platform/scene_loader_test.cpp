@@ -40,11 +40,11 @@ class Gadget : public Component {
 };
 
 void Gadget::Describe(ClassBuilder<Gadget>& d) {
-  d.Field("flag", &Gadget::flag).Field("count", &Gadget::count).Field("speed", &Gadget::speed);
-  d.Field("label", &Gadget::label).Field("size", &Gadget::size).Field("point", &Gadget::point);
-  d.Field("tint", &Gadget::tint).Field("target", &Gadget::target).Field("partner", &Gadget::partner);
-  d.Field("links", &Gadget::links).Field("weights", &Gadget::weights).Field("onUse", &Gadget::onUse);
-  d.Operation("Use", &Gadget::Use);
+  GRAPNEL_FIELDS(d, flag, count, speed);
+  GRAPNEL_FIELDS(d, label, size, point);
+  GRAPNEL_FIELDS(d, tint, target, partner);
+  GRAPNEL_FIELDS(d, links, weights, onUse);
+  GRAPNEL_OPERATIONS(d, Use);
 }
 
 /// A throw-away asset folder with scenes/ and templates/.

@@ -24,8 +24,8 @@ class Probe : public Component {
 };
 
 void Probe::Describe(ClassBuilder<Probe>& d) {
-  d.Field("id", &Probe::id).Field("inside", &Probe::inside).Field("outside", &Probe::outside);
-  d.Field("peer", &Probe::peer).Field("list", &Probe::list);
+  GRAPNEL_FIELDS(d, id, inside, outside);
+  GRAPNEL_FIELDS(d, peer, list);
 }
 
 struct Fixture {

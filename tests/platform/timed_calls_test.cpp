@@ -32,10 +32,10 @@ class Recorder : public Component {
 };
 
 void Recorder::Describe(ClassBuilder<Recorder>& d) {
-  d.Field("pings", &Recorder::pings);
-  d.Operation("Ping", &Recorder::Ping);
-  d.Sequence("Steps", &Recorder::Steps);
-  d.Sequence("Forever", &Recorder::Forever);
+  GRAPNEL_FIELDS(d, pings);
+  GRAPNEL_OPERATIONS(d, Ping);
+  GRAPNEL_SEQUENCES(d, Steps);
+  GRAPNEL_SEQUENCES(d, Forever);
 }
 
 struct Fixture {

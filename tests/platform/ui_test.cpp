@@ -38,7 +38,7 @@ class UiProbe : public Component {
 };
 
 void UiProbe::Describe(ClassBuilder<UiProbe>& d) {
-  d.Operation("Log", &UiProbe::Log).Operation("Value", &UiProbe::Value).Operation("Text", &UiProbe::Text);
+  GRAPNEL_OPERATIONS(d, Log, Value, Text);
 }
 
 /// Hides its own object: a menu screen moving on when its button is clicked.
@@ -48,7 +48,7 @@ class UiHider : public Component {
   void Hide() { object().SetActive(false); }
 };
 
-void UiHider::Describe(ClassBuilder<UiHider>& d) { d.Operation("Hide", &UiHider::Hide); }
+void UiHider::Describe(ClassBuilder<UiHider>& d) { GRAPNEL_OPERATIONS(d, Hide); }
 
 Binding LogBinding(UiProbe* probe, std::string what) { return Binding{Ref<Component>(probe), "Log", what}; }
 
