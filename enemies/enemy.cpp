@@ -7,7 +7,7 @@
 #include "platform/physics/area.h"
 #include "platform/physics/body.h"
 #include "platform/scene.h"
-#include "player/contact_names.h"
+#include "game/contact_names.h"
 #include "player/hook.h"
 #include "player/player.h"
 

@@ -1,7 +1,7 @@
 // AnimationChecker: impact sound and camera shake of a trap that strikes on screen.
 #include "level/animation_checker.h"
 
-#include "menu/store_keys.h"
+#include "game/store_keys.h"
 #include "platform/audio/audio_source.h"
 #include "platform/engine.h"
 #include "platform/render/camera.h"

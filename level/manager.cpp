@@ -2,7 +2,7 @@
 #include "level/manager.h"
 
 #include "enemies/enemy.h"
-#include "menu/store_keys.h"
+#include "game/store_keys.h"
 #include "platform/anim/animator.h"
 #include "platform/audio/audio_mixer.h"
 #include "platform/audio/audio_source.h"

@@ -6,9 +6,9 @@
 
 #include "enemies/enemy.h"
 #include "level/manager.h"
-#include "level/number_format.h"
-#include "menu/scene_names.h"
-#include "menu/store_keys.h"
+#include "game/number_format.h"
+#include "game/scene_names.h"
+#include "game/store_keys.h"
 #include "platform/audio/audio_source.h"
 #include "platform/engine.h"
 #include "platform/scene.h"

@@ -5,7 +5,7 @@
 
 #include "enemies/enemy.h"
 #include "level/manager.h"
-#include "menu/scene_names.h"
+#include "game/scene_names.h"
 #include "platform/audio/audio_source.h"
 #include "platform/engine.h"
 #include "platform/particles/particle_effect.h"

@@ -1,7 +1,7 @@
 // Manager: the opening sequence (info screen, intro animation, opening dialogue), the info-screen
 // countdown, the pause, the keyboard shortcuts and the press feedback of on-screen controls.
 #include "level/manager.h"
-#include "level/number_format.h"
+#include "game/number_format.h"
 #include "platform/anim/animator.h"
 #include "platform/by_name.h"
 #include "platform/engine.h"

@@ -1,7 +1,7 @@
 // MusicUnDestroyer: kept across loads, opens the menu, switches the music clip, pointer keys.
 #include "level/music_undestroyer.h"
 
-#include "menu/scene_names.h"
+#include "game/scene_names.h"
 #include "platform/audio/audio_source.h"
 #include "platform/engine.h"
 #include "platform/scene.h"

@@ -3,8 +3,8 @@
 #include "menu/main_menu.h"
 
 #include "level/music_undestroyer.h"
-#include "level/number_format.h"
-#include "menu/store_keys.h"
+#include "game/number_format.h"
+#include "game/store_keys.h"
 #include "platform/audio/audio_mixer.h"
 #include "platform/audio/audio_source.h"
 #include "platform/engine.h"

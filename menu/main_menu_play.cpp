@@ -2,7 +2,7 @@
 // load guard that keeps a second press from starting a second load.
 #include "menu/main_menu.h"
 
-#include "menu/store_keys.h"
+#include "game/store_keys.h"
 #include "platform/engine.h"
 #include "platform/scene.h"
 #include "platform/store.h"

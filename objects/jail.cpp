@@ -5,7 +5,7 @@
 #include "platform/audio/audio_source.h"
 #include "platform/physics/area.h"
 #include "platform/scene.h"
-#include "player/contact_names.h"
+#include "game/contact_names.h"
 #include "player/player.h"
 
 namespace grapnel {

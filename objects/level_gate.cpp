@@ -4,7 +4,7 @@
 #include "platform/physics/area.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/scene.h"
-#include "player/contact_names.h"
+#include "game/contact_names.h"
 #include "player/hook.h"
 #include "player/player.h"
 

@@ -5,7 +5,7 @@
 #include "platform/physics/area.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/scene.h"
-#include "player/contact_names.h"
+#include "game/contact_names.h"
 #include "player/player.h"
 
 namespace grapnel {

@@ -4,7 +4,7 @@
 
 #include "platform/by_name.h"
 #include "platform/physics/area.h"
-#include "player/contact_names.h"
+#include "game/contact_names.h"
 #include "player/player.h"
 
 namespace grapnel {

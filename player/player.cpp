@@ -15,7 +15,7 @@
 #include "platform/ui/ui_image.h"
 #include "platform/ui/ui_rect.h"
 #include "platform/ui/ui_text.h"
-#include "player/contact_names.h"
+#include "game/contact_names.h"
 
 namespace grapnel {
 

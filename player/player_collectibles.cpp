@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <string>
 
-#include "menu/store_keys.h"
+#include "game/store_keys.h"
 #include "platform/audio/audio_source.h"
 #include "platform/engine.h"
 #include "platform/render/sprite_renderer.h"

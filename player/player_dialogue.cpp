@@ -11,7 +11,7 @@
 #include "platform/render/text_label.h"
 #include "platform/scene.h"
 #include "player/animal_talker.h"
-#include "player/typed_text.h"
+#include "game/typed_text.h"
 
 namespace grapnel {
 

@@ -10,7 +10,7 @@
 #include "platform/scene.h"
 #include "platform/ui/ui_image.h"
 #include "platform/ui/ui_rect.h"
-#include "player/contact_names.h"
+#include "game/contact_names.h"
 
 namespace grapnel {
 

@@ -5,13 +5,13 @@
 #include <string>
 
 #include "level/manager.h"
-#include "menu/scene_names.h"
-#include "menu/store_keys.h"
+#include "game/scene_names.h"
+#include "game/store_keys.h"
 #include "platform/engine.h"
 #include "platform/render/text_label.h"
 #include "platform/scene.h"
 #include "platform/store.h"
-#include "player/typed_text.h"
+#include "game/typed_text.h"
 
 namespace grapnel {
 

@@ -6,7 +6,7 @@
 
 #include "level/animation_checker.h"
 #include "level_fixture.h"
-#include "menu/store_keys.h"
+#include "game/store_keys.h"
 #include "platform/audio/audio_source.h"
 #include "platform/store.h"
 

@@ -13,7 +13,7 @@
 #include "enemies/register_enemies.h"
 #include "level/manager.h"
 #include "level_fixture.h"
-#include "menu/store_keys.h"
+#include "game/store_keys.h"
 #include "platform/store.h"
 #include "platform/ui/ui_text.h"
 #include "player/player.h"

@@ -8,7 +8,7 @@
 #include "level/music_undestroyer.h"
 #include "level/register_music.h"
 #include "level_fixture.h"
-#include "menu/store_keys.h"
+#include "game/store_keys.h"
 #include "platform/audio/audio_mixer.h"
 #include "platform/audio/audio_source.h"
 #include "platform/render/camera.h"

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "menu/store_keys.h"
+#include "game/store_keys.h"
 #include "menu_fixture.h"
 #include "platform/ui/button.h"
 #include "platform/ui/ui_text.h"

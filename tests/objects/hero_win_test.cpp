@@ -2,7 +2,7 @@
 // a boss stored it already, the win panel, and the game's won flag after its last level.
 #include <gtest/gtest.h>
 
-#include "menu/store_keys.h"
+#include "game/store_keys.h"
 #include "platform/render/text_label.h"
 #include "platform/store.h"
 #include "tests/objects/object_scene.h"

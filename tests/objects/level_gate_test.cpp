@@ -1,7 +1,7 @@
 // The exit gate, its plate, closer and lever, and the portal, with the real hero walking in.
 #include <gtest/gtest.h>
 
-#include "menu/store_keys.h"
+#include "game/store_keys.h"
 #include "objects/level_gate.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/store.h"

@@ -1,5 +1,5 @@
 // SpecialItem: its picture at level start and the hero taking it, by type, once, even while Immoral.
-#include "menu/store_keys.h"
+#include "game/store_keys.h"
 #include "objects/special_item.h"
 #include "platform/store.h"
 #include "tests/objects/object_scene.h"

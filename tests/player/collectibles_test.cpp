@@ -3,7 +3,7 @@
 #include <initializer_list>
 #include <string>
 
-#include "menu/store_keys.h"
+#include "game/store_keys.h"
 #include "platform/store.h"
 #include "tests/player/hero_fixture.h"
 

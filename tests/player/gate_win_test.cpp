@@ -5,7 +5,7 @@
 #include <string>
 
 #include "hero_fixture.h"
-#include "menu/store_keys.h"
+#include "game/store_keys.h"
 #include "platform/store.h"
 
 namespace grapnel::testing {

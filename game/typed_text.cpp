@@ -1,5 +1,5 @@
 // Splitting a line into the characters that a typed text shows one at a time.
-#include "player/typed_text.h"
+#include "game/typed_text.h"
 
 namespace grapnel {
 

@@ -1,7 +1,7 @@
 // The labels' number formats.
 #include <gtest/gtest.h>
 
-#include "level/number_format.h"
+#include "game/number_format.h"
 
 namespace grapnel {
 namespace {

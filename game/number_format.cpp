@@ -1,5 +1,5 @@
 // The fixed number formats of the level's labels.
-#include "level/number_format.h"
+#include "game/number_format.h"
 
 #include <cmath>
 #include <cstddef>
