@@ -13,7 +13,6 @@ void Hook::Describe(ClassBuilder<Hook>& d) { GRAPNEL_FIELDS(d, Parent, play); }
 
 void Hook::OnTriggerEnter(Area& other) {
   SceneObject& body = other.object();
-  if (body.name == kPlatformerName && Parent) Parent->transform.SetParent(&body);
   if (body.name == "TriggerGateButtonChecker")
     if (Component* gate = GetComponentByClassName(body, "Traps")) gate->CallOperation("DoGate");
 }
@@ -30,6 +29,9 @@ void Hook::OnTriggerStay(Area& other) {
     play->OnceGo = true;
     play->HookGo = false;
     play->HookStopped();
+    // A thrown hook rides only what it sticks to: a platform it merely passed on the way (or
+    // started inside, thrown from it) does not carry it.
+    if (body.name == kPlatformerName && Parent) Parent->transform.SetParent(&body);
   }
 }
 

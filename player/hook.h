@@ -10,13 +10,15 @@ class Player;
 class Hook : public Component {
   GRAPNEL_COMPONENT(Hook)
  public:
-  /// The object that rides a moving platform (the hero's Hook object); the next throw detaches it.
+  /// The object that rides a moving platform it sticks to (the hero's Hook object); the next
+  /// throw detaches it.
   Ref<SceneObject> Parent;
   /// The level's hero.
   Ref<Player> play;
 
   void OnTriggerEnter(Area& other) override;
-  /// Sticks while flying to any body not tagged "Player" and not an inserted gate portal.
+  /// Sticks while flying to any body not tagged "Player" and not an inserted gate portal, and
+  /// rides it when it is a moving platform.
   void OnTriggerStay(Area& other) override;
 };
 

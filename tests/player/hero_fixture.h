@@ -114,7 +114,7 @@ inline std::string HeroScene(const HeroOptions& o) {
        {"id": "dil2", "name": "dil2", "components": [{"class": "TextLabel"}]},
        {"id": "circle", "name": "Circle", "active": false, "components": [{"class": "Animator"}]},
        {"id": "arrowPoint", "name": "ArrowPoint", "position": [0, 1], "rotation": 30}]},
-    {"id": "hook", "name": "Hook", "active": false, "components": [
+    {"id": "hook", "name": "Hook", "layer": 1, "active": false, "components": [
        {"class": "Body", "type": "kinematic"},
        {"class": "BoxArea", "size": [0.4, 0.4], "isTrigger": true},
        {"class": "Hook", "Parent": "#hook", "play": "#hero"}],

@@ -2,6 +2,8 @@
 // facing, the input gates, angry taps and the gate-win shrink.
 #include "tests/player/hero_fixture.h"
 
+#include "platform/store.h"
+
 namespace grapnel::testing {
 namespace {
 
@@ -316,6 +318,36 @@ TEST_F(Movement, HookRidesAPlatformAndTheNextThrowDetachesIt) {
   EXPECT_EQ(hook->transform.parent(), Find("Platformer"));
   Tap(Vec3(-5, 0, 0));
   EXPECT_EQ(hook->transform.parent(), nullptr);
+}
+
+TEST_F(Movement, AHookStuckElsewhereDoesNotRideAPlatformThatPassesIt) {
+  Load({.extra_objects = R"({"name": "Wall", "position": [3, 0], "components": [{"class": "BoxArea", "size": [0.5, 4]}]},
+      {"name": "Platformer", "position": [3, 6], "components": [{"class": "Body", "type": "kinematic"},
+        {"class": "BoxArea", "size": [1.5, 1]}]})"});
+  Tap(Vec3(5, 0, 0));
+  Seconds(0.4f);
+  ASSERT_TRUE(hero->HookOn);
+  const Vec3 stuck = hook->transform.position();
+  // The platform sweeps down through the stuck hook and away again.
+  SceneObject* platform = Find("Platformer");
+  for (float y : {3.0f, 0.0f, -3.0f, -6.0f}) {
+    platform->transform.SetPosition(Vec3(3, y, 0));
+    Frames(2);
+  }
+  EXPECT_NE(hook->transform.parent(), platform);
+  EXPECT_NEAR(hook->transform.position().x, stuck.x, 1e-4f);
+  EXPECT_NEAR(hook->transform.position().y, stuck.y, 1e-4f);
+}
+
+TEST_F(Movement, AHookThrownStraightAtAPickupPassesItAndThePullCollectsIt) {
+  Load({.extra_objects = R"({"template": "Food", "name": "C1Food1", "position": [1.5, 0]})"});
+  Tap(Vec3(1.5f, 0, 0));
+  Seconds(0.5f);
+  ASSERT_TRUE(hero->HookOn);
+  EXPECT_GT(hook->transform.position().x, 2.0f);
+  PullCommand();
+  Seconds(1);
+  EXPECT_EQ(engine().store().GetInt("C1Food1"), 1);
 }
 
 }  // namespace
