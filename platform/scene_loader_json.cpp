@@ -160,7 +160,10 @@ class SceneSax {
   template <class Exception>
   bool parse_error(std::size_t /*position*/, const std::string& token, const Exception& e) {
     // The library reports a number too large for a double (406) as an error of its own.
-    if (e.id == 406) Refuse("number " + token + " is out of range (" + kNumberRange + ")");
+    if (e.id == 406) {
+      places_.BeforeValue();  // the number is the value being read
+      Refuse("number " + token + " is out of range (" + kNumberRange + ")");
+    }
     std::string what = e.what();
     if (auto end = what.find("] "); what.rfind("[json.exception.", 0) == 0 && end != std::string::npos)
       what = what.substr(end + 2);
