@@ -2,6 +2,7 @@
 // root, fills every declared field, and commits the scene only when nothing was wrong.
 #include "platform/scene_loader.h"
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -154,6 +155,7 @@ class LoadSession {
     for (std::size_t i = 0; i < doc["objects"].size(); ++i)
       BuildObject(doc["objects"][i], scope, staging, /*dormant=*/false, "", i);
     FillPending(scope);
+    for (SceneObject* root : staging->transform.children()) CheckWorldPlace(*root, scope, root->name);
   }
 
   /// The scene's physics settings, applied only when the scene is committed.
@@ -200,6 +202,21 @@ class LoadSession {
 
   SceneObject* Create(const std::string& name, SceneObject* parent, bool dormant) {
     return dormant ? engine_.scene().CreateTemplate(name, parent) : engine_.scene().CreateObject(name, parent);
+  }
+
+  /// Refuses an object whose world position or scale, composed from its parents', leaves the range
+  /// every number keeps: each value may be in range while their products overflow the physics.
+  void CheckWorldPlace(const SceneObject& o, const Scope& scope, const std::string& path) {
+    auto in_range = [](Vec3 v) {
+      return std::fabs(v.x) <= kMaxSceneNumber && std::fabs(v.y) <= kMaxSceneNumber && std::fabs(v.z) <= kMaxSceneNumber;
+    };
+    const char* what = !in_range(o.transform.position())      ? "world position"
+                       : !in_range(o.transform.lossy_scale()) ? "world scale"
+                                                              : nullptr;
+    if (what)
+      Fail(scope, path, std::string("its ") + what + " (after its parents' positions, rotations and scales) is out of range " +
+                            "(at most 1000000 either way)");
+    for (const SceneObject* child : o.transform.children()) CheckWorldPlace(*child, scope, JoinPath(path, child->name));
   }
 
   /// Applies name, tag, layer, active and transform keys present in `j`; each is checked first, so
@@ -360,6 +377,7 @@ class LoadSession {
       docs_.push_back(std::make_unique<json>(std::move(doc)));
       SceneObject* root = BuildObject((*docs_.back())["object"], scope, nullptr, /*dormant=*/true, "", 0);
       FillPending(scope);
+      CheckWorldPlace(*root, scope, root->name);
       templates_[name] = root;
       return root;
     } catch (const LoadError& e) {

@@ -214,6 +214,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadScene{"LayerWrappingTo1", R"({"objects": [{"name": "New", "layer": 4294967297}]})", "object 'New': field 'layer': integer 4294967297 is out of range"},
         BadScene{"GravityBeyondFloat", R"({"physics": {"gravity": [0, 1e39]}, "objects": []})", "field 'physics.gravity[1]': number 1e39"},
         BadScene{"ControllerKeyBeyondFloat", R"({"objects": [{"name": "New", "components": [{"class": "Animator", "controller": {"clips": {"Ride": {"curves": [{"property": "localPosition.x", "keys": [[0, 1e39]]}]}}}}]}]})", "object 'New': field 'Animator.controller.clips.Ride.curves[0].keys[0][1]': number 1e39"},
+        BadScene{"ScalesMultiplyingOutOfRange", R"({"objects": [{"name": "New", "scale": [2000, 1], "children": [{"name": "Kid", "scale": [1000, 1]}]}]})", "object 'New/Kid': its world scale"},
+        BadScene{"PositionsAddingOutOfRange", R"({"objects": [{"name": "New", "position": [900000, 0], "children": [{"name": "Kid", "position": [200000, 0]}]}]})", "object 'New/Kid': its world position"},
         BadScene{"NumberInATemplate", R"({"objects": [{"template": "Far", "name": "New"}]})", "object 'New': template 'Far': templates/Far.json: object 'Far/Arm': field 'position[0]'"},
         // Every refusal names the object and the field.
         BadScene{"VectorEntryNotANumber", R"({"objects": [{"name": "New", "position": ["x", 1]}]})", "object 'New': field 'position': expected [x, y] or [x, y, z]: entry 0 is not a number"},
