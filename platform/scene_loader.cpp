@@ -297,7 +297,7 @@ class LoadSession {
     if (j.contains("template")) {
       if (!j["template"].is_string()) Fail(scope, early_path, "field 'template': expected a template name");
       std::string name = j["template"].get<std::string>();
-      SceneObject* prototype = Template(name, scope, early_path);
+      SceneObject* prototype = Template(name, scope, early_path, "field 'template'");
       o = engine_.scene().CloneUnstarted(*prototype, parent, dormant);
       path = JoinPath(parent_path, NameOr(j, o->name));
       ApplyObjectKeys(*o, j, scope, path);
@@ -324,16 +324,16 @@ class LoadSession {
 
   /// "set": {"Child/Path": {object keys, "components": [...]}} inside a template instance.
   void ApplyOverrides(SceneObject& root, const json& set, Scope& scope, const std::string& path) {
-    if (!set.is_object()) Fail(scope, path, "'set' must map child paths to changes");
+    if (!set.is_object()) Fail(scope, path, "field 'set': expected an object mapping child paths to changes");
     for (auto it = set.begin(); it != set.end(); ++it) {
       SceneObject* target = it.key().empty() || it.key() == "." ? &root : root.FindChild(it.key());
       std::string target_path = JoinPath(path, it.key());
-      if (!target) Fail(scope, target_path, "no such child in the template instance");
+      if (!target) Fail(scope, path, "field 'set': no child '" + it.key() + "' in the template instance");
       const json& change = it.value();
-      if (!change.is_object()) Fail(scope, target_path, "a change is a JSON object");
+      if (!change.is_object()) Fail(scope, target_path, "field 'set': a change is a JSON object");
       for (auto k = change.begin(); k != change.end(); ++k)
         if (k.key() == "template" || k.key() == "set" || k.key() == "keep" || !ObjectKeys().count(k.key()))
-          Fail(scope, target_path, "'" + k.key() + "' cannot be changed here");
+          Fail(scope, target_path, "field 'set': '" + k.key() + "' cannot be changed here");
       ApplyObjectKeys(*target, change, scope, target_path);
       if (change.contains("components")) AddComponents(*target, change["components"], scope, target_path, true);
       if (change.contains("children")) {
@@ -351,19 +351,21 @@ class LoadSession {
     if (!j.contains("id")) return;
     if (!j["id"].is_string()) Fail(scope, path, "field 'id': expected a string");
     std::string id = j["id"].get<std::string>();
-    if (!scope.ids.emplace(id, &o).second) Fail(scope, path, "id '" + id + "' is used twice");
+    if (!scope.ids.emplace(id, &o).second) Fail(scope, path, "field 'id': id '" + id + "' is used twice");
   }
 
   static std::string JoinPath(const std::string& a, const std::string& b) { return a.empty() ? b : a + "/" + b; }
 
   /// The dormant prototype of a template file, built once per load.
-  SceneObject* Template(const std::string& name, const Scope& from, const std::string& path) {
+  /// `field` names the key or field that asked for it, in messages.
+  SceneObject* Template(const std::string& name, const Scope& from, const std::string& path, const std::string& field) {
+    const std::string asker = field + ": ";
     auto found = templates_.find(name);
     if (found != templates_.end()) {
-      if (!found->second) Fail(from, path, "template '" + name + "' contains itself");
+      if (!found->second) Fail(from, path, asker + "template '" + name + "' contains itself");
       return found->second;
     }
-    if (!IsPlainName(name)) Fail(from, path, "bad template name '" + name + "'");
+    if (!IsPlainName(name)) Fail(from, path, asker + "bad template name '" + name + "'");
     std::string file = "templates/" + name + ".json";
     try {
       json doc = ReadJson(asset_dir_ + "/" + file, file);
@@ -376,13 +378,15 @@ class LoadSession {
       scope.file = file;
       docs_.push_back(std::make_unique<json>(std::move(doc)));
       SceneObject* root = BuildObject((*docs_.back())["object"], scope, nullptr, /*dormant=*/true, "", 0);
+      const std::string outer_field = reading_field_;  // the template's own fields overwrite it
       FillPending(scope);
+      reading_field_ = outer_field;
       CheckWorldPlace(*root, scope, root->name);
       templates_[name] = root;
       return root;
     } catch (const LoadError& e) {
       // Name the place that asked for the template too.
-      Fail(from, path, "template '" + name + "': " + e.what());
+      Fail(from, path, asker + "template '" + name + "': " + e.what());
     }
   }
 
@@ -409,7 +413,7 @@ class LoadSession {
     if (j.is_null()) return nullptr;
     if (!j.is_string()) throw std::invalid_argument("a reference is \"#id\", \"#id/Child\", \"@Template\" or null");
     std::string ref = j.get<std::string>();
-    if (ref.size() > 1 && ref[0] == '@') return Template(ref.substr(1), scope, path);
+    if (ref.size() > 1 && ref[0] == '@') return Template(ref.substr(1), scope, path, reading_field_);
     if (ref.size() < 2 || ref[0] != '#') throw std::invalid_argument("a reference is \"#id\", \"#id/Child\", \"@Template\" or null");
     std::string id = ref.substr(1), rest;
     if (auto slash = id.find('/'); slash != std::string::npos) {
@@ -524,6 +528,7 @@ class LoadSession {
         const std::string& key = it.key();
         if (key == "class" || key == "comment") continue;
         std::string where = "field '" + info.name + "." + key + "'";
+        reading_field_ = where;
         if (key == "enabled") {
           if (!it->is_boolean()) Fail(scope, p.object_path, where + ": expected true or false");
           p.component->enabled = it->get<bool>();
@@ -564,6 +569,7 @@ class LoadSession {
   std::vector<SceneObject*> kept_;
   PhysicsSettings physics_;
   int depth_ = 0;  // objects being built, one inside the other
+  std::string reading_field_;  // the field whose value is being read, for templates it names
 };
 
 SceneLoader::SceneLoader(Engine& engine, std::string asset_dir) : engine_(engine), asset_dir_(std::move(asset_dir)) {}
