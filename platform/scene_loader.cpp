@@ -155,7 +155,7 @@ class LoadSession {
     for (std::size_t i = 0; i < doc["objects"].size(); ++i)
       BuildObject(doc["objects"][i], scope, staging, /*dormant=*/false, "", i);
     FillPending(scope);
-    for (SceneObject* root : staging->transform.children()) CheckWorldPlace(*root, scope, root->name);
+    for (SceneObject* root : staging->transform.children()) CheckWorldPlace(*root, scope);
   }
 
   /// The scene's physics settings, applied only when the scene is committed.
@@ -206,17 +206,26 @@ class LoadSession {
 
   /// Refuses an object whose world position or scale, composed from its parents', leaves the range
   /// every number keeps: each value may be in range while their products overflow the physics.
-  void CheckWorldPlace(const SceneObject& o, const Scope& scope, const std::string& path) {
+  void CheckWorldPlace(const SceneObject& root, const Scope& scope) {
     auto in_range = [](Vec3 v) {
       return std::fabs(v.x) <= kMaxSceneNumber && std::fabs(v.y) <= kMaxSceneNumber && std::fabs(v.z) <= kMaxSceneNumber;
     };
-    const char* what = !in_range(o.transform.position())      ? "world position"
-                       : !in_range(o.transform.lossy_scale()) ? "world scale"
-                                                              : nullptr;
-    if (what)
-      Fail(scope, path, std::string("its ") + what + " (after its parents' positions, rotations and scales) is out of range " +
-                            "(at most 1000000 either way)");
-    for (const SceneObject* child : o.transform.children()) CheckWorldPlace(*child, scope, JoinPath(path, child->name));
+    std::vector<const SceneObject*> open = {&root};
+    while (!open.empty()) {
+      const SceneObject* o = open.back();
+      open.pop_back();
+      const char* what = !in_range(o->transform.position())      ? "world position"
+                         : !in_range(o->transform.lossy_scale()) ? "world scale"
+                                                                 : nullptr;
+      if (what) {
+        std::string path = o->name;
+        for (const SceneObject* up = o->transform.parent(); up && up != root.transform.parent(); up = up->transform.parent())
+          path = up->name + "/" + path;
+        Fail(scope, path, std::string("its ") + what + " (after its parents' positions, rotations and scales) is out of range " +
+                              "(at most 1000000 either way)");
+      }
+      for (const SceneObject* child : o->transform.children()) open.push_back(child);
+    }
   }
 
   /// Applies name, tag, layer, active and transform keys present in `j`; each is checked first, so
@@ -279,11 +288,11 @@ class LoadSession {
   /// messages until its own name is known.
   SceneObject* BuildObject(const json& j, Scope& scope, SceneObject* parent, bool dormant, const std::string& parent_path,
                            std::size_t index) {
-    const std::string unnamed = "[" + std::to_string(index) + "]";
-    if (!j.is_object()) Fail(scope, JoinPath(parent_path, unnamed), "an object must be a JSON object");
-    const std::string early_path = JoinPath(parent_path, NameOr(j, unnamed));
+    // The path for messages before the object exists; made only when one is needed.
+    auto early_path = [&] { return JoinPath(parent_path, NameOr(j, "[" + std::to_string(index) + "]")); };
+    if (!j.is_object()) Fail(scope, early_path(), "an object must be a JSON object");
     if (depth_ >= kMaxObjectDepth)
-      Fail(scope, early_path, "objects nested deeper than " + std::to_string(kMaxObjectDepth) +
+      Fail(scope, early_path(), "objects nested deeper than " + std::to_string(kMaxObjectDepth) +
                                   " levels (children, and templates placed inside templates)");
     ++depth_;
     struct DepthGuard {
@@ -291,20 +300,20 @@ class LoadSession {
       ~DepthGuard() { --depth; }
     } guard{depth_};
     for (auto it = j.begin(); it != j.end(); ++it)
-      if (!ObjectKeys().count(it.key()) && it.key() != "comment") Fail(scope, early_path, "unknown key '" + it.key() + "'");
+      if (!ObjectKeys().count(it.key()) && it.key() != "comment") Fail(scope, early_path(), "unknown key '" + it.key() + "'");
     SceneObject* o = nullptr;
     std::string path;
     if (j.contains("template")) {
-      if (!j["template"].is_string()) Fail(scope, early_path, "field 'template': expected a template name");
+      if (!j["template"].is_string()) Fail(scope, early_path(), "field 'template': expected a template name");
       std::string name = j["template"].get<std::string>();
-      SceneObject* prototype = Template(name, scope, early_path, "field 'template'");
+      SceneObject* prototype = Template(name, scope, early_path(), "field 'template'");
       o = engine_.scene().CloneUnstarted(*prototype, parent, dormant);
       path = JoinPath(parent_path, NameOr(j, o->name));
       ApplyObjectKeys(*o, j, scope, path);
       if (j.contains("components")) AddComponents(*o, j["components"], scope, path, true);
       if (j.contains("set")) ApplyOverrides(*o, j["set"], scope, path);
     } else {
-      if (!j.contains("name") || !j["name"].is_string()) Fail(scope, early_path, "field 'name': an object needs a name");
+      if (!j.contains("name") || !j["name"].is_string()) Fail(scope, early_path(), "field 'name': an object needs a name");
       o = Create(j["name"].get<std::string>(), parent, dormant);
       path = JoinPath(parent_path, o->name);
       ApplyObjectKeys(*o, j, scope, path);
@@ -381,7 +390,7 @@ class LoadSession {
       const std::string outer_field = reading_field_;  // the template's own fields overwrite it
       FillPending(scope);
       reading_field_ = outer_field;
-      CheckWorldPlace(*root, scope, root->name);
+      CheckWorldPlace(*root, scope);
       templates_[name] = root;
       return root;
     } catch (const LoadError& e) {
