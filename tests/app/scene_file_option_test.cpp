@@ -34,6 +34,14 @@ TEST(SceneFileOption, ASceneFileOutsideTheAssetsRunsAsTheShippedOneDoes) {
   EXPECT_EQ(Sim({"--scene", copy.string(), "--seconds", "0", "--dump", "scene"}).out,
             "{\"scene\":\"" + copy.string() + "\"}\n");
 
+  // A path that is not UTF-8 still runs and prints valid JSON.
+  const std::filesystem::path odd = copy.parent_path() / ("grapnel_\xff_" + std::to_string(::getpid()) + ".json");
+  std::filesystem::copy_file(copy, odd, std::filesystem::copy_options::overwrite_existing);
+  SimResult odd_run = Sim({"--scene", odd.string(), "--seconds", "0", "--dump", "scene"});
+  std::filesystem::remove(odd);
+  EXPECT_EQ(odd_run.status, 0) << odd_run.err;
+  EXPECT_NE(odd_run.out.find("grapnel_\xEF\xBF\xBD_"), std::string::npos) << odd_run.out;
+
   std::filesystem::remove(copy);
   SimResult missing = Sim({"--scene", copy.string(), "--seconds", "0"});
   EXPECT_EQ(missing.status, 2);
