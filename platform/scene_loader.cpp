@@ -515,7 +515,9 @@ class LoadSession {
         return c;
       }
       case FieldKind::Event: return ReadEvent(j, scope, path);
-      case FieldKind::Json: return j.dump();
+      case FieldKind::Json:
+        CheckSceneNumbersInside(j);  // its component reads these as floats
+        return j.dump();
     }
     return {};
   }

@@ -218,4 +218,35 @@ float SceneNumberToFloat(const json& j) {
   return static_cast<float>(value);
 }
 
+namespace {
+// Nesting is bounded by kMaxSceneJsonDepth at parse time, so the walk may recurse.
+void CheckNumbers(const json& j, std::vector<std::string>* place) {
+  if (j.is_number()) {
+    if (std::fabs(j.get<double>()) <= kMaxSceneNumber) return;
+    std::string at;
+    for (const std::string& step : *place) at += step;
+    throw std::invalid_argument("number " + j.dump() + (at.empty() ? "" : " at " + at) + " is out of range (" +
+                                kNumberRange + ")");
+  }
+  if (j.is_array()) {
+    for (std::size_t i = 0; i < j.size(); ++i) {
+      place->push_back(IndexText(i));
+      CheckNumbers(j[i], place);
+      place->pop_back();
+    }
+  } else if (j.is_object()) {
+    for (auto it = j.begin(); it != j.end(); ++it) {
+      place->push_back((place->empty() ? "" : ".") + it.key());
+      CheckNumbers(*it, place);
+      place->pop_back();
+    }
+  }
+}
+}  // namespace
+
+void CheckSceneNumbersInside(const json& j) {
+  std::vector<std::string> place;
+  CheckNumbers(j, &place);
+}
+
 }  // namespace grapnel

@@ -38,4 +38,8 @@ std::string ScenePlaceMessage(const std::string& label, const std::string& objec
 /// std::invalid_argument saying so. `j` must be a number.
 float SceneNumberToFloat(const nlohmann::json& j);
 
+/// Throws std::invalid_argument naming the first number anywhere inside `j` (a JSON field's value,
+/// read later by its component) whose magnitude exceeds kMaxSceneNumber, and where it is.
+void CheckSceneNumbersInside(const nlohmann::json& j);
+
 }  // namespace grapnel

@@ -218,6 +218,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadScene{"PositionsAddingOutOfRange", R"({"objects": [{"name": "New", "position": [900000, 0], "children": [{"name": "Kid", "position": [200000, 0]}]}]})", "object 'New/Kid': its world position"},
         BadScene{"MissingTemplateInAField", R"({"objects": [{"name": "New", "components": [{"class": "Gadget", "target": "@Nowhere"}]}]})", "object 'New': field 'Gadget.target': template 'Nowhere': templates/Nowhere.json: cannot read the file"},
         BadScene{"SetOnAMissingChild", R"({"objects": [{"template": "Crate", "name": "New", "set": {"Box": {"active": false}}}]})", "object 'New': field 'set': no child 'Box'"},
+        BadScene{"LargeIntegerInAController", R"({"objects": [{"name": "New", "components": [{"class": "Animator", "controller": {"clips": {"Ride": {"curves": [{"property": "localScale.x", "keys": [[0, 2000000]]}]}}}}]}]})", "object 'New': field 'Animator.controller': number 2000000 at clips.Ride.curves[0].keys[0][1] is out of range"},
         BadScene{"NumberInATemplate", R"({"objects": [{"template": "Far", "name": "New"}]})", "object 'New': field 'template': template 'Far': templates/Far.json: object 'Far/Arm': field 'position[0]'"},
         // Every refusal names the object and the field.
         BadScene{"VectorEntryNotANumber", R"({"objects": [{"name": "New", "position": ["x", 1]}]})", "object 'New': field 'position': expected [x, y] or [x, y, z]: entry 0 is not a number"},
