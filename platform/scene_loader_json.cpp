@@ -7,6 +7,8 @@
 #include <limits>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 namespace grapnel {
 
 using json = nlohmann::json;
