@@ -20,9 +20,9 @@ bool ToSeed(const std::string& s, std::uint64_t* out) {
 }  // namespace
 
 const char* UsageText() {
-  return "usage: grapnel [--scene NAME] [--data-dir DIR] [--seed N] [--input FILE] [--screenshot OUT.png --at S]\n"
+  return "usage: grapnel [--scene NAME|FILE] [--data-dir DIR] [--seed N] [--input FILE] [--screenshot OUT.png --at S]\n"
          "               [--dt S] [--seconds S] [--until-scene NAME] [--dump LIST]   (these with --input)\n"
-         "       grapnel sim [--scene NAME] [--data-dir DIR] [--seed N] [--dt S] [--seconds S]\n"
+         "       grapnel sim [--scene NAME|FILE] [--data-dir DIR] [--seed N] [--dt S] [--seconds S]\n"
          "                   [--until-scene NAME] [--input FILE] [--dump LIST]\n";
 }
 
@@ -102,7 +102,7 @@ bool ParseCommandLine(int argc, const char* const* argv, CommandLine* out, std::
     return false;
   }
   if (cl.scene.empty()) {
-    *error = "--scene takes a scene name";
+    *error = "--scene takes a scene name or a scene file";
     return false;
   }
   *out = std::move(cl);

@@ -169,7 +169,9 @@ bool DumpState(Engine& engine, const std::vector<std::string>& names, std::strin
     }
     result[name] = value;
   }
-  *json_out = result.dump();
+  // A scene path or store key from the command line need not be UTF-8; such bytes print as U+FFFD
+  // instead of aborting the run.
+  *json_out = result.dump(-1, ' ', false, ordered_json::error_handler_t::replace);
   return true;
 }
 

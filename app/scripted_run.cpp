@@ -5,6 +5,7 @@
 
 #include "app/dump.h"
 #include "platform/engine.h"
+#include "platform/scene_loader.h"
 #include "platform/ui/ui_system.h"
 
 namespace grapnel {
@@ -24,7 +25,10 @@ bool ScriptedRun::ReadInputs(const CommandLine& cl, std::ostream& err) {
 
 bool ScriptedRun::LoadFirstScene(Engine& engine, const std::string& scene, std::ostream& err) {
   std::string error;
-  if (engine.LoadSceneNow(scene, &error)) return true;
+  // A path opens a scene file from outside the assets (a level being tried, a bug report's scene).
+  const bool loaded = SceneLoader::IsScenePath(scene) ? engine.loader().LoadSceneFile(scene, &error)
+                                                      : engine.LoadSceneNow(scene, &error);
+  if (loaded) return true;
   err << prefix_ << ": scene refused: " << error << "\n";
   return false;
 }

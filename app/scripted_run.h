@@ -21,7 +21,8 @@ class ScriptedRun {
   /// Reads the --input file and the --dump list the command line names (either may be absent);
   /// false with a message on `err` when one is bad.
   bool ReadInputs(const CommandLine& cl, std::ostream& err);
-  /// Loads the first scene; false with a message on `err` when it is refused.
+  /// Loads the first scene, by name or, for a path (SceneLoader::IsScenePath), from that file;
+  /// false with a message on `err` when it is refused.
   bool LoadFirstScene(Engine& engine, const std::string& scene, std::ostream& err);
   /// Watches scene loads from now on, so only loads during the run count: a refused one stops the
   /// run, and one of `until_scene` ends it.

@@ -2,6 +2,7 @@
 // root, fills every declared field, and commits the scene only when nothing was wrong.
 #include "platform/scene_loader.h"
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -20,6 +21,7 @@
 #include "platform/physics/layers.h"
 #include "platform/physics/physics_world.h"
 #include "platform/scene.h"
+#include "platform/scene_loader_json.h"
 
 namespace grapnel {
 
@@ -58,9 +60,17 @@ std::string NameOr(const json& j, const std::string& fallback) {
   return it != j.end() && it->is_string() ? it->get<std::string>() : fallback;
 }
 
-/// A scene or template name that stays inside its folder: not empty, no '/', no "..".
+/// Deepest nesting of objects (children, and templates placed inside templates) in one load; the
+/// objects are built recursively, so this bounds the stack.
+constexpr int kMaxObjectDepth = 100;
+
+/// A scene or template name that stays inside its folder: not empty, and no '/', backslash, ".."
+/// or control character.
 bool IsPlainName(const std::string& name) {
-  return !name.empty() && name.find('/') == std::string::npos && name.find("..") == std::string::npos;
+  if (name.empty() || name.find("..") != std::string::npos) return false;
+  for (unsigned char c : name)
+    if (c == '/' || c == '\\' || c < 0x20 || c == 0x7f) return false;
+  return true;
 }
 
 /// "0 to 31": the layer numbers a scene may use, for messages.
@@ -68,15 +78,37 @@ std::string LayerRange() { return "0 to " + std::to_string(kLayerCount - 1); }
 
 float ReadFloat(const json& j) {
   if (!j.is_number()) throw std::invalid_argument("expected a number");
-  return j.get<float>();
+  return SceneNumberToFloat(j);
+}
+
+/// The entries of a JSON array of numbers, each checked; `what` names the expected shape.
+void ReadNumbers(const json& j, float* out, std::size_t count, const char* what) {
+  for (std::size_t i = 0; i < count; ++i) {
+    if (!j[i].is_number()) throw std::invalid_argument(std::string(what) + ": entry " + std::to_string(i) + " is not a number");
+    try {
+      out[i] = SceneNumberToFloat(j[i]);
+    } catch (const std::invalid_argument& e) {
+      throw std::invalid_argument("entry " + std::to_string(i) + ": " + e.what());
+    }
+  }
 }
 
 Vec3 ReadVector(const json& j, bool allow_z) {
-  if (!j.is_array() || j.size() < 2 || j.size() > (allow_z ? 3u : 2u))
-    throw std::invalid_argument(allow_z ? "expected [x, y] or [x, y, z]" : "expected [x, y]");
-  for (const json& e : j)
-    if (!e.is_number()) throw std::invalid_argument("vector entries must be numbers");
-  return {j[0].get<float>(), j[1].get<float>(), j.size() == 3 ? j[2].get<float>() : 0.0f};
+  const char* shape = allow_z ? "expected [x, y] or [x, y, z]" : "expected [x, y]";
+  if (!j.is_array() || j.size() < 2 || j.size() > (allow_z ? 3u : 2u)) throw std::invalid_argument(shape);
+  float v[3] = {0, 0, 0};
+  ReadNumbers(j, v, j.size(), shape);
+  return {v[0], v[1], v[2]};
+}
+
+std::string ReadString(const json& j) {
+  if (!j.is_string()) throw std::invalid_argument("expected a string");
+  return j.get<std::string>();
+}
+
+bool ReadBool(const json& j) {
+  if (!j.is_boolean()) throw std::invalid_argument("expected true or false");
+  return j.get<bool>();
 }
 
 Color ReadColor(const json& j) {
@@ -89,10 +121,11 @@ Color ReadColor(const json& j) {
     }
     throw std::invalid_argument("a colour is [r, g, b], [r, g, b, a] or \"#RRGGBB[AA]\"");
   }
-  if (!j.is_array() || j.size() < 3 || j.size() > 4) throw std::invalid_argument("a colour is [r, g, b] or [r, g, b, a]");
-  for (const json& e : j)
-    if (!e.is_number()) throw std::invalid_argument("colour entries must be numbers");
-  return {j[0].get<float>(), j[1].get<float>(), j[2].get<float>(), j.size() == 4 ? j[3].get<float>() : 1.0f};
+  const char* shape = "a colour is [r, g, b] or [r, g, b, a]";
+  if (!j.is_array() || j.size() < 3 || j.size() > 4) throw std::invalid_argument(shape);
+  float c[4] = {0, 0, 0, 1};
+  ReadNumbers(j, c, j.size(), shape);
+  return {c[0], c[1], c[2], c[3]};
 }
 
 }  // namespace
@@ -111,7 +144,7 @@ class LoadSession {
     for (auto it = doc.begin(); it != doc.end(); ++it)
       if (it.key() != "objects" && it.key() != "comment" && it.key() != "physics")
         throw LoadError(file + ": unknown key '" + it.key() + "'");
-    if (!doc.contains("objects") || !doc["objects"].is_array()) throw LoadError(file + ": 'objects' must be an array");
+    if (!doc.contains("objects") || !doc["objects"].is_array()) throw LoadError(file + ": field 'objects': expected an array of objects");
     scopes_.push_back(std::make_unique<Scope>());
     Scope& scope = *scopes_.back();
     scope.file = file;
@@ -119,8 +152,10 @@ class LoadSession {
     if (std::filesystem::is_regular_file(asset_dir_ + "/" + kGamePhysicsFile))
       ReadPhysics(ReadJson(asset_dir_ + "/" + kGamePhysicsFile, kGamePhysicsFile), kGamePhysicsFile);
     if (doc.contains("physics")) ReadPhysics(doc["physics"], file);
-    for (const json& o : doc["objects"]) BuildObject(o, scope, staging, /*dormant=*/false, "");
+    for (std::size_t i = 0; i < doc["objects"].size(); ++i)
+      BuildObject(doc["objects"][i], scope, staging, /*dormant=*/false, "", i);
     FillPending(scope);
+    for (SceneObject* root : staging->transform.children()) CheckWorldPlace(*root, scope);
   }
 
   /// The scene's physics settings, applied only when the scene is committed.
@@ -169,42 +204,71 @@ class LoadSession {
     return dormant ? engine_.scene().CreateTemplate(name, parent) : engine_.scene().CreateObject(name, parent);
   }
 
-  /// Applies name, tag, layer, active and transform keys present in `j`.
+  /// Refuses an object whose world position or scale, composed from its parents', leaves the range
+  /// every number keeps: each value may be in range while their products overflow the physics.
+  void CheckWorldPlace(const SceneObject& root, const Scope& scope) {
+    auto in_range = [](Vec3 v) {
+      return std::fabs(v.x) <= kMaxSceneNumber && std::fabs(v.y) <= kMaxSceneNumber && std::fabs(v.z) <= kMaxSceneNumber;
+    };
+    std::vector<const SceneObject*> open = {&root};
+    while (!open.empty()) {
+      const SceneObject* o = open.back();
+      open.pop_back();
+      const char* what = !in_range(o->transform.position())      ? "world position"
+                         : !in_range(o->transform.lossy_scale()) ? "world scale"
+                                                                 : nullptr;
+      if (what) {
+        std::string path = o->name;
+        for (const SceneObject* up = o->transform.parent(); up && up != root.transform.parent(); up = up->transform.parent())
+          path = up->name + "/" + path;
+        Fail(scope, path, std::string("its ") + what + " (after its parents' positions, rotations and scales) is out of range " +
+                              "(at most 1000000 either way)");
+      }
+      for (const SceneObject* child : o->transform.children()) open.push_back(child);
+    }
+  }
+
+  /// Applies name, tag, layer, active and transform keys present in `j`; each is checked first, so
+  /// a refusal names the key.
   void ApplyObjectKeys(SceneObject& o, const json& j, const Scope& scope, const std::string& path) {
+    std::string key;
+    auto present = [&](const char* k) {
+      key = k;
+      return j.contains(k);
+    };
     try {
-      if (j.contains("name")) o.name = j.at("name").get<std::string>();
-      if (j.contains("tag")) o.tag = j.at("tag").get<std::string>();
-      if (j.contains("layer")) {
-        if (!j.at("layer").is_number_integer()) throw std::invalid_argument("layer must be an integer " + LayerRange());
-        int layer = j.at("layer").get<int>();
-        if (layer < 0 || layer >= kLayerCount) throw std::invalid_argument("layer must be " + LayerRange());
-        o.layer = layer;
+      if (present("name")) o.name = ReadString(j["name"]);
+      if (present("tag")) o.tag = ReadString(j["tag"]);
+      if (present("layer")) {
+        const json& l = j["layer"];
+        if (!l.is_number_integer() || l.get<long long>() < 0 || l.get<long long>() >= kLayerCount)
+          throw std::invalid_argument("layer must be an integer " + LayerRange());
+        o.layer = l.get<int>();
       }
-      if (j.contains("active")) o.SetActive(j.at("active").get<bool>());
-      if (j.contains("position")) o.transform.SetLocalPosition(ReadVector(j["position"], true));
-      if (j.contains("rotation")) {
+      if (present("active")) o.SetActive(ReadBool(j["active"]));
+      if (present("position")) o.transform.SetLocalPosition(ReadVector(j["position"], true));
+      if (present("rotation")) {
         const json& r = j["rotation"];
-        o.transform.SetLocalRotation(r.is_number() ? Vec3(0, 0, r.get<float>()) : ReadVector(r, true));
+        o.transform.SetLocalRotation(r.is_number() ? Vec3(0, 0, ReadFloat(r)) : ReadVector(r, true));
       }
-      if (j.contains("scale")) {
+      if (present("scale")) {
         Vec3 s = ReadVector(j["scale"], true);
         if (j["scale"].size() == 2) s.z = 1;
         o.transform.SetLocalScale(s);
       }
-    } catch (const json::exception& e) {
-      Fail(scope, path, std::string("bad object property: ") + e.what());
     } catch (const std::invalid_argument& e) {
-      Fail(scope, path, e.what());
+      Fail(scope, path, "field '" + key + "': " + e.what());
     }
   }
 
   /// Adds the listed components, or finds an existing one of the same class for an override, and
   /// queues their fields.
   void AddComponents(SceneObject& o, const json& list, Scope& scope, const std::string& path, bool override_existing) {
-    if (!list.is_array()) Fail(scope, path, "'components' must be an array");
-    for (const json& c : list) {
+    if (!list.is_array()) Fail(scope, path, "field 'components': expected an array of components");
+    for (std::size_t i = 0; i < list.size(); ++i) {
+      const json& c = list[i];
       if (!c.is_object() || !c.contains("class") || !c["class"].is_string())
-        Fail(scope, path, "every component needs a \"class\"");
+        Fail(scope, path, "field 'components[" + std::to_string(i) + "]': every component needs a \"class\"");
       std::string cls = c["class"].get<std::string>();
       const ClassInfo* info = ClassRegistry::Global().Find(cls);
       if (!info) Fail(scope, path, "unknown component class '" + cls + "'");
@@ -220,24 +284,36 @@ class LoadSession {
     }
   }
 
-  SceneObject* BuildObject(const json& j, Scope& scope, SceneObject* parent, bool dormant, const std::string& parent_path) {
-    if (!j.is_object()) Fail(scope, parent_path, "an object must be a JSON object");
+  /// Builds one object and its children. `index` is its place among its siblings, which names it in
+  /// messages until its own name is known.
+  SceneObject* BuildObject(const json& j, Scope& scope, SceneObject* parent, bool dormant, const std::string& parent_path,
+                           std::size_t index) {
+    // The path for messages before the object exists; made only when one is needed.
+    auto early_path = [&] { return JoinPath(parent_path, NameOr(j, "[" + std::to_string(index) + "]")); };
+    if (!j.is_object()) Fail(scope, early_path(), "an object must be a JSON object");
+    if (depth_ >= kMaxObjectDepth)
+      Fail(scope, early_path(), "objects nested deeper than " + std::to_string(kMaxObjectDepth) +
+                                  " levels (children, and templates placed inside templates)");
+    ++depth_;
+    struct DepthGuard {
+      int& depth;
+      ~DepthGuard() { --depth; }
+    } guard{depth_};
     for (auto it = j.begin(); it != j.end(); ++it)
-      if (!ObjectKeys().count(it.key()) && it.key() != "comment")
-        Fail(scope, JoinPath(parent_path, NameOr(j, "?")), "unknown key '" + it.key() + "'");
+      if (!ObjectKeys().count(it.key()) && it.key() != "comment") Fail(scope, early_path(), "unknown key '" + it.key() + "'");
     SceneObject* o = nullptr;
     std::string path;
     if (j.contains("template")) {
-      if (!j["template"].is_string()) Fail(scope, parent_path, "'template' must be a template name");
+      if (!j["template"].is_string()) Fail(scope, early_path(), "field 'template': expected a template name");
       std::string name = j["template"].get<std::string>();
-      SceneObject* prototype = Template(name, scope, parent_path);
+      SceneObject* prototype = Template(name, scope, early_path(), "field 'template'");
       o = engine_.scene().CloneUnstarted(*prototype, parent, dormant);
       path = JoinPath(parent_path, NameOr(j, o->name));
       ApplyObjectKeys(*o, j, scope, path);
       if (j.contains("components")) AddComponents(*o, j["components"], scope, path, true);
       if (j.contains("set")) ApplyOverrides(*o, j["set"], scope, path);
     } else {
-      if (!j.contains("name") || !j["name"].is_string()) Fail(scope, parent_path, "an object needs a \"name\"");
+      if (!j.contains("name") || !j["name"].is_string()) Fail(scope, early_path(), "field 'name': an object needs a name");
       o = Create(j["name"].get<std::string>(), parent, dormant);
       path = JoinPath(parent_path, o->name);
       ApplyObjectKeys(*o, j, scope, path);
@@ -245,33 +321,35 @@ class LoadSession {
     }
     RegisterId(*o, j, scope, path);
     if (j.contains("keep")) {
-      if (!j["keep"].is_boolean()) Fail(scope, path, "'keep' must be true or false");
+      if (!j["keep"].is_boolean()) Fail(scope, path, "field 'keep': expected true or false");
       if (j["keep"].get<bool>() && !dormant) kept_.push_back(o);
     }
     if (j.contains("children")) {
-      if (!j["children"].is_array()) Fail(scope, path, "'children' must be an array");
-      for (const json& child : j["children"]) BuildObject(child, scope, o, dormant, path);
+      if (!j["children"].is_array()) Fail(scope, path, "field 'children': expected an array of objects");
+      for (std::size_t i = 0; i < j["children"].size(); ++i) BuildObject(j["children"][i], scope, o, dormant, path, i);
     }
     return o;
   }
 
   /// "set": {"Child/Path": {object keys, "components": [...]}} inside a template instance.
   void ApplyOverrides(SceneObject& root, const json& set, Scope& scope, const std::string& path) {
-    if (!set.is_object()) Fail(scope, path, "'set' must map child paths to changes");
+    if (!set.is_object()) Fail(scope, path, "field 'set': expected an object mapping child paths to changes");
     for (auto it = set.begin(); it != set.end(); ++it) {
       SceneObject* target = it.key().empty() || it.key() == "." ? &root : root.FindChild(it.key());
       std::string target_path = JoinPath(path, it.key());
-      if (!target) Fail(scope, target_path, "no such child in the template instance");
+      if (!target) Fail(scope, path, "field 'set': no child '" + it.key() + "' in the template instance");
       const json& change = it.value();
-      if (!change.is_object()) Fail(scope, target_path, "a change is a JSON object");
+      if (!change.is_object()) Fail(scope, target_path, "field 'set': a change is a JSON object");
       for (auto k = change.begin(); k != change.end(); ++k)
         if (k.key() == "template" || k.key() == "set" || k.key() == "keep" || !ObjectKeys().count(k.key()))
-          Fail(scope, target_path, "'" + k.key() + "' cannot be changed here");
+          Fail(scope, target_path, "field 'set': '" + k.key() + "' cannot be changed here");
       ApplyObjectKeys(*target, change, scope, target_path);
       if (change.contains("components")) AddComponents(*target, change["components"], scope, target_path, true);
       if (change.contains("children")) {
-        if (!change["children"].is_array()) Fail(scope, target_path, "'children' must be an array");
-        for (const json& child : change["children"]) BuildObject(child, scope, target, target->dormant(), target_path);
+        const json& children = change["children"];
+        if (!children.is_array()) Fail(scope, target_path, "field 'children': expected an array of objects");
+        for (std::size_t i = 0; i < children.size(); ++i)
+          BuildObject(children[i], scope, target, target->dormant(), target_path, i);
       }
       RegisterId(*target, change, scope, target_path);
     }
@@ -280,21 +358,23 @@ class LoadSession {
   /// Makes the object reachable as "#id" within its file when `j` gives it an "id".
   void RegisterId(SceneObject& o, const json& j, Scope& scope, const std::string& path) {
     if (!j.contains("id")) return;
-    if (!j["id"].is_string()) Fail(scope, path, "'id' must be a string");
+    if (!j["id"].is_string()) Fail(scope, path, "field 'id': expected a string");
     std::string id = j["id"].get<std::string>();
-    if (!scope.ids.emplace(id, &o).second) Fail(scope, path, "id '" + id + "' is used twice");
+    if (!scope.ids.emplace(id, &o).second) Fail(scope, path, "field 'id': id '" + id + "' is used twice");
   }
 
   static std::string JoinPath(const std::string& a, const std::string& b) { return a.empty() ? b : a + "/" + b; }
 
   /// The dormant prototype of a template file, built once per load.
-  SceneObject* Template(const std::string& name, const Scope& from, const std::string& path) {
+  /// `field` names the key or field that asked for it, in messages.
+  SceneObject* Template(const std::string& name, const Scope& from, const std::string& path, const std::string& field) {
+    const std::string asker = field + ": ";
     auto found = templates_.find(name);
     if (found != templates_.end()) {
-      if (!found->second) Fail(from, path, "template '" + name + "' contains itself");
+      if (!found->second) Fail(from, path, asker + "template '" + name + "' contains itself");
       return found->second;
     }
-    if (!IsPlainName(name)) Fail(from, path, "bad template name '" + name + "'");
+    if (!IsPlainName(name)) Fail(from, path, asker + "bad template name '" + name + "'");
     std::string file = "templates/" + name + ".json";
     try {
       json doc = ReadJson(asset_dir_ + "/" + file, file);
@@ -306,13 +386,16 @@ class LoadSession {
       Scope& scope = *scopes_.back();
       scope.file = file;
       docs_.push_back(std::make_unique<json>(std::move(doc)));
-      SceneObject* root = BuildObject((*docs_.back())["object"], scope, nullptr, /*dormant=*/true, "");
+      SceneObject* root = BuildObject((*docs_.back())["object"], scope, nullptr, /*dormant=*/true, "", 0);
+      const std::string outer_field = reading_field_;  // the template's own fields overwrite it
       FillPending(scope);
+      reading_field_ = outer_field;
+      CheckWorldPlace(*root, scope);
       templates_[name] = root;
       return root;
     } catch (const LoadError& e) {
       // Name the place that asked for the template too.
-      Fail(from, path, "template '" + name + "': " + e.what());
+      Fail(from, path, asker + "template '" + name + "': " + e.what());
     }
   }
 
@@ -327,9 +410,9 @@ class LoadSession {
 
   static json ParseJson(const std::string& text, const std::string& label) {
     try {
-      return json::parse(text);
-    } catch (const json::parse_error& e) {
-      throw LoadError(label + ": not valid JSON (" + e.what() + ")");
+      return ParseSceneJson(text, label);
+    } catch (const SceneJsonError& e) {
+      throw LoadError(e.what());
     }
   }
 
@@ -339,7 +422,7 @@ class LoadSession {
     if (j.is_null()) return nullptr;
     if (!j.is_string()) throw std::invalid_argument("a reference is \"#id\", \"#id/Child\", \"@Template\" or null");
     std::string ref = j.get<std::string>();
-    if (ref.size() > 1 && ref[0] == '@') return Template(ref.substr(1), scope, path);
+    if (ref.size() > 1 && ref[0] == '@') return Template(ref.substr(1), scope, path, reading_field_);
     if (ref.size() < 2 || ref[0] != '#') throw std::invalid_argument("a reference is \"#id\", \"#id/Child\", \"@Template\" or null");
     std::string id = ref.substr(1), rest;
     if (auto slash = id.find('/'); slash != std::string::npos) {
@@ -381,6 +464,9 @@ class LoadSession {
           throw std::invalid_argument("unknown key '" + it.key() + "' in a binding");
       SceneObject* target = ResolveObject(b["target"], scope, path);
       if (!target) throw std::invalid_argument("a binding needs a target");
+      if (!b["operation"].is_string()) throw std::invalid_argument("a binding's \"operation\" is an operation name");
+      if (b.contains("class") && !b["class"].is_string())
+        throw std::invalid_argument("a binding's \"class\" is a component class name");
       std::string op = b["operation"].get<std::string>();
       std::string cls = b.value("class", std::string());
       Component* component = nullptr;
@@ -429,7 +515,9 @@ class LoadSession {
         return c;
       }
       case FieldKind::Event: return ReadEvent(j, scope, path);
-      case FieldKind::Json: return j.dump();
+      case FieldKind::Json:
+        CheckSceneNumbersInside(j);  // its component reads these as floats
+        return j.dump();
     }
     return {};
   }
@@ -451,6 +539,7 @@ class LoadSession {
         const std::string& key = it.key();
         if (key == "class" || key == "comment") continue;
         std::string where = "field '" + info.name + "." + key + "'";
+        reading_field_ = where;
         if (key == "enabled") {
           if (!it->is_boolean()) Fail(scope, p.object_path, where + ": expected true or false");
           p.component->enabled = it->get<bool>();
@@ -490,6 +579,8 @@ class LoadSession {
   std::vector<PendingFields> pending_;
   std::vector<SceneObject*> kept_;
   PhysicsSettings physics_;
+  int depth_ = 0;  // objects being built, one inside the other
+  std::string reading_field_;  // the field whose value is being read, for templates it names
 };
 
 SceneLoader::SceneLoader(Engine& engine, std::string asset_dir) : engine_(engine), asset_dir_(std::move(asset_dir)) {}
@@ -500,13 +591,42 @@ bool SceneLoader::SceneExists(const std::string& name) const {
   return std::filesystem::is_regular_file(asset_dir_ + "/scenes/" + name + ".json");
 }
 
+bool SceneLoader::IsScenePath(const std::string& scene) {
+  constexpr std::string_view kExtension = ".json";
+  return scene.find('/') != std::string::npos ||
+         (scene.size() >= kExtension.size() && scene.compare(scene.size() - kExtension.size(), kExtension.size(), kExtension) == 0);
+}
+
 bool SceneLoader::LoadScene(const std::string& name, std::string* error) {
+  // A scene opened from a file reloads from that file when it restarts itself; every other name
+  // stays inside the assets.
+  if (!outside_path_.empty() && name == outside_path_) return LoadSceneFile(name, error);
   std::string label = "scenes/" + name + ".json";
   if (!SceneExists(name)) {
     if (error) *error = label + ": no such scene";
     return false;
   }
-  std::ifstream in(asset_dir_ + "/" + label, std::ios::binary);
+  return LoadFromDisk(name, asset_dir_ + "/" + label, label, error);
+}
+
+bool SceneLoader::LoadSceneFile(const std::string& path, std::string* error) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec)) {
+    if (error) *error = path + (std::filesystem::exists(path, ec) ? ": not a regular file" : ": no such file");
+    return false;
+  }
+  if (!LoadFromDisk(path, path, path, error)) return false;
+  outside_path_ = path;
+  return true;
+}
+
+bool SceneLoader::LoadFromDisk(const std::string& name, const std::string& file, const std::string& label,
+                               std::string* error) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) {
+    if (error) *error = label + ": cannot read the file";
+    return false;
+  }
   std::stringstream text;
   text << in.rdbuf();
   return LoadSceneText(name, text.str(), label, error);
@@ -538,6 +658,7 @@ bool SceneLoader::LoadSceneText(const std::string& name, const std::string& json
       if (!physics.LayersCollide(a, b)) physics.SetLayersCollide(a, b, true);
   for (auto [a, b] : session.physics().apart) physics.SetLayersCollide(a, b, false);
   physics.ResetStepClock();
+  outside_path_.clear();
   scene.CommitStaging(name, session.kept());
   return true;
 }

@@ -122,14 +122,15 @@ AnimationCurve ParseCurve(const json& j, const std::string& where) {
   if (!keys.is_array() || keys.empty()) Fail(where, "\"keys\" must be a non-empty array of [time, value]");
   for (const json& k : keys) {
     if (!k.is_array() || k.size() < 2 || k.size() > 3 || !k[0].is_number() || !k[1].is_number())
-      Fail(where, "a key is [time, value] or [time, value, step]");
+      Fail(where, "a key is [time, value] or [time, value, \"step\"]");
     Keyframe key;
     key.time = k[0].get<float>();
     key.value = k[1].get<float>();
     if (k.size() == 3) {
-      if (k[2].is_boolean()) key.step = k[2].get<bool>();
+      if (k[2].is_string() && k[2].get<std::string>() == "step") key.step = true;
+      else if (k[2].is_boolean()) key.step = k[2].get<bool>();
       else if (k[2].is_number()) key.step = k[2].get<float>() != 0;
-      else Fail(where, "a key's step flag is true or false");
+      else Fail(where, "a key's third entry is \"step\" (or true / false)");
     }
     if (!curve.keys.empty() && key.time < curve.keys.back().time) Fail(where, "keys must be in time order");
     curve.keys.push_back(key);

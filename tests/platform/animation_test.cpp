@@ -2,6 +2,8 @@
 // time scale and unscaled time, and refusal of bad controllers.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -75,7 +77,7 @@ TEST(Animator, StepKeysChildPathsActiveColourAndEnabled) {
   Fixture f(R"({
     "clips": {"Show": {"length": 2, "curves": [
       {"path": "Arm/Hand", "property": "active", "keys": [[0, 0], [1, 1]]},
-      {"path": "Arm", "property": "rotation.z", "keys": [[0, 0], [1, 90, true], [2, 0]]},
+      {"path": "Arm", "property": "rotation.z", "keys": [[0, 0], [1, 90, "step"], [2, 0]]},
       {"property": "color.a", "keys": [[0, 1], [2, 0]]},
       {"property": "enabled", "component": "EventLog", "keys": [[0, 1], [1.5, 0]]}]}},
     "states": [{"name": "Show", "clip": "Show"}]})");
@@ -203,6 +205,7 @@ TEST(Animator, BadControllersAreRefusedWithTheReason) {
       {R"({"states": [{"name": "S"}], "transitions": [{"from": "S", "to": "Nowhere", "trigger": "Go"}]})", "Nowhere"},
       {R"({"states": [{"name": "S"}], "transitions": [{"from": "Any", "to": "S"}]})", "needs a \"trigger\""},
       {R"({"clips": {"A": {"lenght": 1}}})", "unknown key \"lenght\""},
+      {R"({"clips": {"A": {"length": 1, "curves": [{"property": "active", "keys": [[0, 1, "stop"]]}]}}})", "third entry is \"step\""},
   };
   for (const Case& c : cases) {
     std::string error;
@@ -226,6 +229,27 @@ TEST(Animator, BadControllersAreRefusedWithTheReason) {
   EXPECT_FALSE(f.engine->loader().LoadSceneText("Bad", R"({"objects": [{"name": "Door", "components": [
       {"class": "Animator", "controller": {"states": [{"name": "S", "clip": "Missing"}]}}]}]})", "Bad.json", &error));
   EXPECT_NE(error.find("Missing"), std::string::npos) << error;
+}
+
+}  // namespace
+}  // namespace grapnel
+
+namespace grapnel {
+namespace {
+
+TEST(Animator, TheScenesGuideControllerExampleIsValid) {
+  std::ifstream in(std::string(GRAPNEL_ASSET_DIR) + "/../docs/scene-format.md");
+  std::stringstream text;
+  text << in.rdbuf();
+  const std::string doc = text.str();
+  const std::string fence = "```json\n";
+  std::size_t begin = doc.find(fence, doc.find("## Animation controllers"));
+  ASSERT_NE(begin, std::string::npos);
+  begin += fence.size();
+  const std::size_t end = doc.find("```", begin);
+  ASSERT_NE(end, std::string::npos);
+  std::string error;
+  EXPECT_TRUE(Animator::ValidateController(doc.substr(begin, end - begin), &error)) << error;
 }
 
 }  // namespace

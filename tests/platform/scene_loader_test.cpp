@@ -166,6 +166,7 @@ TEST_P(SceneLoaderRefuses, TheWholeSceneAndNamesThePlace) {
   LoaderFixture f;
   f.assets.Write("templates/Crate.json", R"({"object": {"name": "Crate", "children": [{"name": "Lid"}]}})");
   f.assets.Write("templates/Odd.json", R"({"object": {"name": "Odd"}, "objects": []})");
+  f.assets.Write("templates/Far.json", R"({"object": {"name": "Far", "children": [{"name": "Arm", "position": [1e39, 0]}]}})");
   ASSERT_TRUE(f.Load(R"({"objects": [{"name": "Old", "components": [{"class": "Gadget"}]}]})"));
   std::string error;
   EXPECT_FALSE(f.Load(GetParam().text, &error));
@@ -188,19 +189,44 @@ INSTANTIATE_TEST_SUITE_P(
         BadScene{"WrongComponent", R"({"objects": [{"id": "n", "name": "New", "children": [{"name": "Kid", "components": [{"class": "Gadget", "partner": "#n"}]}]}]})", "object 'New/Kid': field 'Gadget.partner'"},
         BadScene{"BadBinding", R"({"objects": [{"id": "n", "name": "New", "components": [{"class": "Gadget", "onUse": [{"target": "#n", "operation": "Fly"}]}]}]})", "operation 'Fly'"},
         BadScene{"BadArgument", R"({"objects": [{"id": "n", "name": "New", "components": [{"class": "Gadget", "onUse": [{"target": "#n", "operation": "Use", "argument": "x"}]}]}]})", "integer"},
-        BadScene{"MissingTemplate", R"({"objects": [{"template": "Nowhere", "name": "New"}]})", "templates/Nowhere.json: cannot read"},
+        BadScene{"MissingTemplate", R"({"objects": [{"template": "Nowhere", "name": "New"}]})", "object 'New': field 'template': template 'Nowhere': templates/Nowhere.json: cannot read"},
         BadScene{"EscapingTemplate", R"({"objects": [{"template": "../scenes/Test", "name": "New"}]})", "bad template name"},
         BadScene{"DuplicateId", R"({"objects": [{"id": "x", "name": "New"}, {"id": "x", "name": "New2"}]})", "id 'x' is used twice"},
         BadScene{"UnknownKey", R"({"objects": [{"name": "New", "colour": 1}]})", "unknown key 'colour'"},
         BadScene{"UnknownKeyBesideANumberName", R"({"objects": [{"name": 5, "colour": 1}]})", "unknown key 'colour'"},
-        BadScene{"InstanceNameNotAString", R"({"objects": [{"template": "Crate", "name": 5}]})", "bad object property"},
-        BadScene{"SetIdNotAString", R"({"objects": [{"template": "Crate", "name": "New", "set": {"Lid": {"id": 7}}}]})", "object 'New/Lid': 'id' must be a string"},
-        BadScene{"KeepNotABool", R"({"objects": [{"name": "New", "keep": "yes"}]})", "'keep' must be true or false"},
+        BadScene{"InstanceNameNotAString", R"({"objects": [{"template": "Crate", "name": 5}]})", "object 'Crate': field 'name': expected a string"},
+        BadScene{"SetIdNotAString", R"({"objects": [{"template": "Crate", "name": "New", "set": {"Lid": {"id": 7}}}]})", "object 'New/Lid': field 'id': expected a string"},
+        BadScene{"KeepNotABool", R"({"objects": [{"name": "New", "keep": "yes"}]})", "object 'New': field 'keep': expected true or false"},
         BadScene{"FractionalLayer", R"({"objects": [{"name": "New", "layer": 1.5}]})", "layer must be an integer"},
         BadScene{"MisspeltBindingKey", R"({"objects": [{"id": "n", "name": "New", "components": [{"class": "Gadget", "onUse": [{"target": "#n", "operation": "Use", "argumnet": 2}]}]}]})", "unknown key 'argumnet' in a binding"},
         BadScene{"CapitalisedBodyType", R"({"objects": [{"name": "New", "components": [{"class": "Body", "type": "Kinematic"}]}]})", "field 'Body.type': expected one of \"static\", \"kinematic\", \"dynamic\", not \"Kinematic\""},
         BadScene{"MisspeltAlignment", R"({"objects": [{"name": "New", "components": [{"class": "UiText", "alignment": "centre"}]}]})", "field 'UiText.alignment'"},
-        BadScene{"UnknownTemplateFileKey", R"({"objects": [{"template": "Odd", "name": "New"}]})", "templates/Odd.json: unknown key 'objects'"}),
+        BadScene{"UnknownTemplateFileKey", R"({"objects": [{"template": "Odd", "name": "New"}]})", "templates/Odd.json: unknown key 'objects'"},
+        // Numbers the physics or a float cannot take, each named by object and field.
+        BadScene{"PositionBeyondFloat", R"({"objects": [{"name": "New", "position": [0, 1e39], "components": [{"class": "BoxArea", "size": [1, 1]}]}]})", "object 'New': field 'position[1]': number 1e39 is out of range"},
+        BadScene{"RotationBeyondFloat", R"({"objects": [{"name": "New", "rotation": 1e39, "components": [{"class": "BoxArea", "size": [1, 1]}]}]})", "object 'New': field 'rotation': number 1e39 is out of range"},
+        BadScene{"VelocityBeyondFloat", R"({"objects": [{"name": "New", "components": [{"class": "Body", "velocity": [1e39, 0]}, {"class": "BoxArea", "size": [1, 1]}]}]})", "object 'New': field 'Body.velocity[0]': number 1e39"},
+        BadScene{"NumberBeyondDouble", R"({"objects": [{"name": "New", "position": [0, -1e400]}]})", "object 'New': field 'position[1]': number -1e400 is out of range"},
+        BadScene{"LargeIntegerInAFloatField", R"({"objects": [{"name": "New", "components": [{"class": "Gadget", "speed": 2000000}]}]})", "object 'New': field 'Gadget.speed': number 2000000 is out of range"},
+        BadScene{"LargeIntegerInAVector", R"({"objects": [{"name": "New", "scale": [1, 3000000]}]})", "object 'New': field 'scale': entry 1: number 3000000 is out of range"},
+        BadScene{"ColourBeyondFloat", R"({"objects": [{"name": "New", "components": [{"class": "Gadget", "tint": [1e39, 0, 0]}]}]})", "field 'Gadget.tint[0]': number 1e39"},
+        BadScene{"IntegerBeyond32Bits", R"({"objects": [{"name": "New", "components": [{"class": "Gadget", "count": 3000000000}]}]})", "object 'New': field 'Gadget.count': integer 3000000000 is out of range"},
+        BadScene{"LayerWrappingTo1", R"({"objects": [{"name": "New", "layer": 4294967297}]})", "object 'New': field 'layer': integer 4294967297 is out of range"},
+        BadScene{"GravityBeyondFloat", R"({"physics": {"gravity": [0, 1e39]}, "objects": []})", "field 'physics.gravity[1]': number 1e39"},
+        BadScene{"ControllerKeyBeyondFloat", R"({"objects": [{"name": "New", "components": [{"class": "Animator", "controller": {"clips": {"Ride": {"curves": [{"property": "localPosition.x", "keys": [[0, 1e39]]}]}}}}]}]})", "object 'New': field 'Animator.controller.clips.Ride.curves[0].keys[0][1]': number 1e39"},
+        BadScene{"ScalesMultiplyingOutOfRange", R"({"objects": [{"name": "New", "scale": [2000, 1], "children": [{"name": "Kid", "scale": [1000, 1]}]}]})", "object 'New/Kid': its world scale"},
+        BadScene{"PositionsAddingOutOfRange", R"({"objects": [{"name": "New", "position": [900000, 0], "children": [{"name": "Kid", "position": [200000, 0]}]}]})", "object 'New/Kid': its world position"},
+        BadScene{"MissingTemplateInAField", R"({"objects": [{"name": "New", "components": [{"class": "Gadget", "target": "@Nowhere"}]}]})", "object 'New': field 'Gadget.target': template 'Nowhere': templates/Nowhere.json: cannot read the file"},
+        BadScene{"SetOnAMissingChild", R"({"objects": [{"template": "Crate", "name": "New", "set": {"Box": {"active": false}}}]})", "object 'New': field 'set': no child 'Box'"},
+        BadScene{"LargeIntegerInAController", R"({"objects": [{"name": "New", "components": [{"class": "Animator", "controller": {"clips": {"Ride": {"curves": [{"property": "localScale.x", "keys": [[0, 2000000]]}]}}}}]}]})", "object 'New': field 'Animator.controller': number 2000000 at clips.Ride.curves[0].keys[0][1] is out of range"},
+        BadScene{"NumberInATemplate", R"({"objects": [{"template": "Far", "name": "New"}]})", "object 'New': field 'template': template 'Far': templates/Far.json: object 'Far/Arm': field 'position[0]'"},
+        // Every refusal names the object and the field.
+        BadScene{"VectorEntryNotANumber", R"({"objects": [{"name": "New", "position": ["x", 1]}]})", "object 'New': field 'position': expected [x, y] or [x, y, z]: entry 0 is not a number"},
+        BadScene{"ObjectNotAnObject", R"({"objects": [{"name": "New", "children": [{"name": "Kid"}, 5]}]})", "object 'New/[1]': an object must be a JSON object"},
+        BadScene{"OperationNotAString", R"({"objects": [{"id": "n", "name": "New", "components": [{"class": "Gadget", "onUse": [{"target": "#n", "operation": 3}]}]}]})", "object 'New': field 'Gadget.onUse': a binding's \"operation\" is an operation name"},
+        BadScene{"BindingClassNotAString", R"({"objects": [{"id": "n", "name": "New", "components": [{"class": "Gadget", "onUse": [{"target": "#n", "operation": "Use", "class": 3}]}]}]})", "a binding's \"class\" is a component class name"},
+        BadScene{"SyntaxErrorInAField", R"({"objects": [{"name": "New", "components": [{"class": "Gadget", "weights": [1, 2,]}]}]})", "object 'New': field 'Gadget.weights[1]': not valid JSON"},
+        BadScene{"ActiveNotABool", R"({"objects": [{"name": "New", "active": 1}]})", "object 'New': field 'active': expected true or false"}),
     [](const ::testing::TestParamInfo<BadScene>& info) { return info.param.label; });
 
 TEST(SceneLoader, MissingSceneFileIsRefused) {
@@ -209,6 +235,68 @@ TEST(SceneLoader, MissingSceneFileIsRefused) {
   EXPECT_FALSE(f.engine->LoadSceneNow("Nowhere", &error));
   EXPECT_EQ(error, "scenes/Nowhere.json: no such scene");
   EXPECT_FALSE(f.engine->LoadSceneNow("../etc/passwd", &error));
+}
+
+/// `levels` objects named N, each the only child of the one before; `innermost` goes inside the last.
+std::string Nested(int levels, const std::string& innermost = "") {
+  std::string text;
+  for (int i = 0; i < levels; ++i) text += R"({"name": "N", "children": [)";
+  text += innermost;
+  for (int i = 0; i < levels; ++i) text += "]}";
+  return text;
+}
+
+TEST(SceneLoader, DeepNestingIsRefusedBeforeItCanOverflowTheStack) {
+  LoaderFixture f;
+  std::string error;
+  // The parser stops at its depth limit, before the recursive builder or anything else walks it.
+  EXPECT_FALSE(f.Load(R"({"objects": [)" + Nested(20000) + "]}", &error));
+  EXPECT_NE(error.find("scenes/Test.json: object 'N/N/N/"), std::string::npos) << error.substr(0, 200);
+  EXPECT_NE(error.find("nested deeper than 256 levels"), std::string::npos) << error.substr(0, 200);
+  const std::string arrays = std::string(1000000, '[') + std::string(1000000, ']');
+  EXPECT_FALSE(f.Load(R"({"objects": [{"name": "New", "components": [{"class": "Gadget", "weights": )" + arrays + "}]}]}", &error));
+  EXPECT_NE(error.find("object 'New': field 'Gadget.weights[0][0]"), std::string::npos) << error.substr(0, 200);
+  // 100 levels of objects load; templates placed inside templates count toward the same limit.
+  ASSERT_TRUE(f.Load(R"({"objects": [)" + Nested(100) + "]}", &error)) << error.substr(0, 200);
+  f.assets.Write("templates/Deep.json", R"({"object": )" + Nested(60, R"({"template": "Deeper"})") + "}");
+  f.assets.Write("templates/Deeper.json", R"({"object": )" + Nested(60) + "}");
+  EXPECT_FALSE(f.Load(R"({"objects": [{"template": "Deep", "name": "New"}]})", &error));
+  EXPECT_NE(error.find("objects nested deeper than 100 levels"), std::string::npos) << error.substr(0, 200);
+}
+
+TEST(SceneLoader, AScenePathOpensAFileOutsideTheAssetsAndNamesStayInside) {
+  LoaderFixture f;
+  for (auto [text, is_path] : {std::pair{"Sandbox", false}, {"C1Level1", false}, {"levels/Try", true},
+                               {"Try.json", true}, {"/tmp/x.json", true}, {"json", false}})
+    EXPECT_EQ(SceneLoader::IsScenePath(text), is_path) << text;
+  f.assets.Write("templates/Unit.json", R"({"object": {"name": "Unit", "components": [{"class": "Gadget", "count": 2}]}})");
+  f.assets.Write("scenes/Next.json", R"({"objects": [{"name": "InAssets"}]})");
+  const std::filesystem::path outside = f.assets.root.parent_path() / (f.assets.root.filename().string() + "_Try.json");
+  std::ofstream(outside) << R"({"objects": [{"template": "Unit", "name": "Tried"}]})";
+  const std::string path = outside.string();
+  SceneLoader& loader = f.engine->loader();
+  std::string error;
+  ASSERT_TRUE(loader.LoadSceneFile(path, &error)) << error;
+  EXPECT_EQ(f.engine->scene().name(), path);
+  EXPECT_EQ(f.GadgetOn("Tried")->count, 2);  // its template came from the assets
+  // A restart asks for the scene by its own name and reads the same file again.
+  Gadget* first = f.GadgetOn("Tried");
+  f.engine->LoadScene(path);
+  f.engine->Frame(1.0f / 60);
+  ASSERT_NE(f.GadgetOn("Tried"), nullptr);
+  EXPECT_NE(f.GadgetOn("Tried"), first);
+  // Any other name resolves inside the assets; once another scene runs, the path is only a name.
+  ASSERT_TRUE(f.engine->LoadSceneNow("Next", &error)) << error;
+  EXPECT_FALSE(f.engine->LoadSceneNow(path, &error));
+  EXPECT_NE(error.find("no such scene"), std::string::npos) << error;
+  // A file refused names itself; a missing one says so; the running scene stays.
+  std::ofstream(outside) << R"({"objects": [{"name": "Bad", "position": [1e39, 0]}]})";
+  EXPECT_FALSE(loader.LoadSceneFile(path, &error));
+  EXPECT_EQ(error, path + ": object 'Bad': field 'position[0]': number 1e39 is out of range (at most 1000000 either way)");
+  std::filesystem::remove(outside);
+  EXPECT_FALSE(loader.LoadSceneFile(path, &error));
+  EXPECT_EQ(error, path + ": no such file");
+  EXPECT_NE(f.engine->scene().Find("InAssets"), nullptr);
 }
 
 TEST(SceneLoader, TemplatesPlacedWhileAnotherSceneRunsStartWithTheNewScene) {
