@@ -49,10 +49,10 @@ void AudioSystem::EnsureLibrary() {
 
 const AudioClip* AudioSystem::FindClip(std::string_view name) {
   EnsureLibrary();
-  return library_.Find(name);
+  return backend_->needs_samples() ? library_.Synthesized(name) : library_.Find(name);
 }
 
-const ClipLibrary& AudioSystem::library() {
+ClipLibrary& AudioSystem::library() {
   EnsureLibrary();
   return library_;
 }

@@ -173,7 +173,7 @@ TEST(ClipLibrary, SynthesisIsDeterministicAndTimedByItsDefinition) {
   ASSERT_TRUE(a.LoadText(kTestSounds, "test", &error)) << error;
   ASSERT_TRUE(b.LoadText(kTestSounds, "test", &error)) << error;
   for (const char* name : {"beep", "tune", "hiss"}) {
-    ASSERT_TRUE(a.Find(name) && b.Find(name)) << name;
+    ASSERT_TRUE(a.Synthesized(name) && b.Synthesized(name)) << name;
     EXPECT_EQ(a.Find(name)->samples, b.Find(name)->samples) << name;
   }
   EXPECT_EQ(a.Find("beep")->samples.size(), 22050u);
@@ -183,10 +183,42 @@ TEST(ClipLibrary, SynthesisIsDeterministicAndTimedByItsDefinition) {
   reseeded.replace(reseeded.find("\"seed\": 4"), 9, "\"seed\": 5");
   ClipLibrary c;
   ASSERT_TRUE(c.LoadText(reseeded, "test", &error));
-  EXPECT_NE(a.Find("hiss")->samples, c.Find("hiss")->samples);
+  EXPECT_NE(a.Find("hiss")->samples, c.Synthesized("hiss")->samples);
   EXPECT_FLOAT_EQ(NoteFrequency("A4"), 440);
   EXPECT_NEAR(NoteFrequency("C4"), 261.6256f, 1e-3);
   EXPECT_NEAR(NoteFrequency("Bb3"), NoteFrequency("A#3"), 1e-4);
+}
+
+TEST(ClipLibrary, EachClipIsSynthesisedOnItsFirstUseOnly) {
+  ClipLibrary library;
+  ASSERT_TRUE(library.LoadText(kTestSounds, "test", nullptr));
+  EXPECT_EQ(library.synthesized_count(), 0u) << "loading makes no samples";
+  const AudioClip* tune = library.Find("tune");
+  ASSERT_NE(tune, nullptr);
+  double length = tune->length();
+  EXPECT_DOUBLE_EQ(length, 1.0) << "the length is known before the samples";
+  EXPECT_EQ(library.Synthesized("tune"), tune);
+  EXPECT_EQ(library.synthesized_count(), 1u) << "only the clip asked for";
+  EXPECT_DOUBLE_EQ(tune->length(), length);
+  const float* samples = tune->samples.data();
+  library.Synthesized("tune");
+  EXPECT_EQ(tune->samples.data(), samples) << "made once and kept";
+  EXPECT_EQ(library.Synthesized("nothing"), nullptr);
+}
+
+TEST(AudioSystem, AHeadlessRunSynthesisesNothingAndTimesClipsAlike) {
+  // The same playback with and without a device that needs samples.
+  for (bool device : {false, true}) {
+    SCOPED_TRACE(device ? "device" : "headless");
+    Fixture f;
+    if (!device) f.audio().SetBackend(nullptr);
+    f.source->Play();
+    f.Run(3);
+    EXPECT_TRUE(f.source->IsPlaying());
+    f.Run(1);
+    EXPECT_FALSE(f.source->IsPlaying()) << "half a second of beep has passed";
+    EXPECT_EQ(f.audio().library().synthesized_count(), device ? 1u : 0u);
+  }
 }
 
 TEST(ClipLibrary, BadDefinitionsAreRefusedWithTheSoundNamed) {
@@ -215,10 +247,10 @@ TEST(ClipLibrary, BadDefinitionsAreRefusedWithTheSoundNamed) {
 TEST(ClipLibrary, TheGameHasEverySoundItNamesAndNoneClips) {
   AudioSystem audio;
   audio.SetAssetDir(GRAPNEL_ASSET_DIR);
-  const ClipLibrary& library = audio.library();
+  ClipLibrary& library = audio.library();
   for (const char* name : {"throw", "chain", "pull", "stick", "reject", "death", "respawn", "pickup", "typing", "click",
                            "unlock", "trap", "ability", "win", "music_menu", "music_level", "music_finale"}) {
-    const AudioClip* clip = library.Find(name);
+    const AudioClip* clip = library.Synthesized(name);
     ASSERT_NE(clip, nullptr) << name;
     EXPECT_GT(clip->length(), 0) << name;
     float peak = 0;
