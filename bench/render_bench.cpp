@@ -27,6 +27,7 @@
 #include "platform/scene.h"
 #include "platform/sdl/picture_library.h"
 #include "platform/sdl/picture_raster.h"
+#include "platform/sdl/picture_textures.h"
 #include "platform/sdl/sdl_render_backend.h"
 #include "platform/sdl/view_geometry.h"
 #include "platform/ui/button.h"
@@ -196,11 +197,13 @@ void BM_RenderBusiestScene(benchmark::State& state) {
   SdlRenderBackend backend(w.renderer, std::string(GRAPNEL_ASSET_DIR) + "/pictures");
   backend.SetView(ViewGeometry::For(kWidth, kHeight, kWidth, kHeight));
   backend.RenderFrame(*engine);  // pictures and text are made on first use
+  std::uint64_t made = backend.pictures().made();
   for (auto _ : state) {
     backend.RenderFrame(*engine);
     SDL_RenderFlush(w.renderer);
   }
   state.SetLabel(scene);
+  state.counters["remade"] = static_cast<double>(backend.pictures().made() - made) / static_cast<double>(state.iterations());
   state.counters["world"] = backend.stats().world_items;
   state.counters["ui"] = backend.stats().ui_items;
   state.counters["particles"] = backend.stats().particles;

@@ -423,18 +423,46 @@ RgbaImage ToImage(const Canvas& canvas) {
 }  // namespace
 
 RgbaImage RasterizePicture(const Picture& picture, int frame, int width, int height, const TextMaskFunction& text) {
+  width = std::max(1, width);
+  height = std::max(1, height);
+  return RasterizeRegion(picture, frame, width, height, {0, 0, width, height}, false, false, text);
+}
+
+void MirrorImage(RgbaImage& image, bool flip_x, bool flip_y) {
+  auto swap_pixels = [&](int x0, int y0, int x1, int y1) {
+    std::uint8_t* a = image.at(x0, y0);
+    std::uint8_t* b = image.at(x1, y1);
+    for (int k = 0; k < 4; ++k) std::swap(a[k], b[k]);
+  };
+  if (flip_x)
+    for (int y = 0; y < image.height; ++y)
+      for (int x = 0; x < image.width / 2; ++x) swap_pixels(x, y, image.width - 1 - x, y);
+  if (flip_y)
+    for (int y = 0; y < image.height / 2; ++y)
+      for (int x = 0; x < image.width; ++x) swap_pixels(x, y, x, image.height - 1 - y);
+}
+
+RgbaImage RasterizeRegion(const Picture& picture, int frame, int width, int height, const PixelBox& region, bool flip_x,
+                          bool flip_y, const TextMaskFunction& text) {
   Canvas canvas;
-  canvas.w = std::max(1, width);
-  canvas.h = std::max(1, height);
+  canvas.w = std::max(1, region.width);
+  canvas.h = std::max(1, region.height);
   canvas.px.assign(static_cast<std::size_t>(canvas.w) * static_cast<std::size_t>(canvas.h) * 4, 0.0f);
   std::vector<float> cov(static_cast<std::size_t>(canvas.w) * static_cast<std::size_t>(canvas.h), 0.0f);
-  Affine to_px = Affine::Scaling({static_cast<float>(canvas.w) / picture.size.x, static_cast<float>(canvas.h) / picture.size.y});
+  // A mirrored drawing's region is the mirror of the plain drawing's region on the other side.
+  int left = flip_x ? width - region.x - canvas.w : region.x;
+  int top = flip_y ? height - region.y - canvas.h : region.y;
+  Affine to_px = Affine::Translate({static_cast<float>(-left), static_cast<float>(-top)})
+                     .After(Affine::Scaling({static_cast<float>(std::max(1, width)) / picture.size.x,
+                                             static_cast<float>(std::max(1, height)) / picture.size.y}));
   for (const Shape& s : picture.base) DrawShape(canvas, s, to_px, text, cov);
   if (!picture.frames.empty()) {
     int f = std::clamp(frame, 0, static_cast<int>(picture.frames.size()) - 1);
     for (const Shape& s : picture.frames[static_cast<std::size_t>(f)]) DrawShape(canvas, s, to_px, text, cov);
   }
-  return ToImage(canvas);
+  RgbaImage image = ToImage(canvas);
+  MirrorImage(image, flip_x, flip_y);
+  return image;
 }
 
 RgbaImage SoftShadow(const RgbaImage& image, int radius) {
