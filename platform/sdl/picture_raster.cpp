@@ -286,6 +286,7 @@ struct PixelPaint {
 
 void Composite(Canvas& canvas, const std::vector<float>& cov, const int box[4], const PixelPaint& paint, float opacity,
                bool erase) {
+  const bool solid = paint.paint->kind == Paint::Kind::Solid;
   for (int y = box[1]; y < box[3]; ++y) {
     const float* row = &cov[static_cast<std::size_t>(y) * static_cast<std::size_t>(canvas.w)];
     for (int x = box[0]; x < box[2]; ++x) {
@@ -296,7 +297,7 @@ void Composite(Canvas& canvas, const std::vector<float>& cov, const int box[4], 
         for (int k = 0; k < 4; ++k) d[k] *= 1 - c;
         continue;
       }
-      Color s = paint.At(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f);
+      Color s = solid ? paint.paint->color : paint.At(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f);
       float sa = s.a * c;
       float keep = 1 - sa;
       d[0] = s.r * sa + d[0] * keep;
@@ -389,13 +390,16 @@ RgbaImage ToImage(const Canvas& canvas) {
   img.width = canvas.w;
   img.height = canvas.h;
   img.pixels.resize(static_cast<std::size_t>(canvas.w) * static_cast<std::size_t>(canvas.h) * 4);
+  // Values are within 0..1 here, so adding a half and truncating rounds them.
+  auto byte = [](float v) { return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
   for (std::size_t i = 0, n = static_cast<std::size_t>(canvas.w) * static_cast<std::size_t>(canvas.h); i < n; ++i) {
     const float* s = &canvas.px[i * 4];
     std::uint8_t* d = &img.pixels[i * 4];
     float a = std::clamp(s[3], 0.0f, 1.0f);
-    float inv = a > 0 ? 1.0f / a : 0;
-    for (int k = 0; k < 3; ++k) d[k] = static_cast<std::uint8_t>(std::lround(std::clamp(s[k] * inv, 0.0f, 1.0f) * 255.0f));
-    d[3] = static_cast<std::uint8_t>(std::lround(a * 255.0f));
+    if (a <= 0) continue;  // already clear
+    float inv = 1.0f / a;
+    for (int k = 0; k < 3; ++k) d[k] = byte(s[k] * inv);
+    d[3] = byte(a);
   }
   // Fully clear pixels take a neighbour's colour, so filtering at edges does not darken them.
   std::vector<std::uint8_t> src = img.pixels;
@@ -502,7 +506,7 @@ RgbaImage SoftShadow(const RgbaImage& image, int radius) {
   out.pixels.resize(n * 4);
   for (std::size_t i = 0; i < n; ++i) {
     out.pixels[i * 4 + 0] = out.pixels[i * 4 + 1] = out.pixels[i * 4 + 2] = 255;
-    out.pixels[i * 4 + 3] = static_cast<std::uint8_t>(std::lround(std::clamp(a[i], 0.0f, 1.0f) * 255.0f));
+    out.pixels[i * 4 + 3] = static_cast<std::uint8_t>(std::clamp(a[i], 0.0f, 1.0f) * 255.0f + 0.5f);
   }
   return out;
 }
