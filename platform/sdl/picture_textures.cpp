@@ -187,8 +187,8 @@ struct PictureTextures::Impl {
   }
 };
 
-PictureTextures::PictureTextures(SDL_Renderer* renderer, FontSet* fonts)
-    : impl_(std::make_unique<Impl>(renderer, fonts)) {}
+PictureTextures::PictureTextures(SDL_Renderer* renderer, FontSet* fonts, std::size_t max_cached_bytes)
+    : impl_(std::make_unique<Impl>(renderer, fonts)), max_cached_bytes_(max_cached_bytes) {}
 PictureTextures::~PictureTextures() = default;
 
 void PictureTextures::Load(const std::string& folder) {
@@ -322,7 +322,7 @@ const PictureTextures::Texture* PictureTextures::Tile(std::string_view name, dou
 
 void PictureTextures::EndFrame() {
   Impl& m = *impl_;
-  if (m.bytes > kMaxCachedBytes) {
+  if (m.bytes > max_cached_bytes_) {
     // Oldest first; what this frame drew stays, whatever it weighs.
     std::vector<std::pair<std::uint64_t, Key>> idle;
     for (const auto& [key, e] : m.textures)
@@ -335,7 +335,7 @@ void PictureTextures::EndFrame() {
       return std::tie(x.frame, x.width, x.height, x.tile, x.flags) < std::tie(y.frame, y.width, y.height, y.tile, y.flags);
     });
     for (const auto& [used, key] : idle) {
-      if (m.bytes <= kMaxCachedBytes) break;
+      if (m.bytes <= max_cached_bytes_) break;
       auto it = m.textures.find(key);
       m.bytes -= it->second.bytes;
       if (it->second.texture.texture) SDL_DestroyTexture(it->second.texture.texture);

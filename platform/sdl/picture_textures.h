@@ -47,13 +47,13 @@ class PictureTextures {
   static constexpr std::int64_t kTiledAbovePixels = 2 * kTileSide * kTileSide;
   /// The longest side of a texture that is not tiled; larger ones are made smaller and stretched.
   static constexpr int kMaxTextureSide = 2048;
-  /// Texture bytes kept beyond the current frame's own.
+  /// Texture bytes kept beyond the current frame's own, unless the constructor is given another bound.
   static constexpr std::size_t kMaxCachedBytes = std::size_t{64} << 20;
   /// Pixels rasterised per frame before recently made sizes stand in for new ones. The first
   /// drawing of a picture, and one new texture per frame, are always made.
   static constexpr std::int64_t kRasterPixelsPerFrame = std::int64_t{1} << 17;
 
-  PictureTextures(SDL_Renderer* renderer, FontSet* fonts);
+  PictureTextures(SDL_Renderer* renderer, FontSet* fonts, std::size_t max_cached_bytes = kMaxCachedBytes);
   ~PictureTextures();
   PictureTextures(const PictureTextures&) = delete;
   PictureTextures& operator=(const PictureTextures&) = delete;
@@ -78,7 +78,7 @@ class PictureTextures {
   /// unknown name or a tile outside the drawing. Valid until EndFrame.
   const Texture* Tile(std::string_view name, double seconds, const Look& look, int column, int row);
 
-  /// Ends a frame: evicts the least recently used textures beyond kMaxCachedBytes and renews the
+  /// Ends a frame: evicts the least recently used textures beyond the cache's bound and renews the
   /// rasterising budget.
   void EndFrame();
 
@@ -91,6 +91,7 @@ class PictureTextures {
   struct Impl;
   std::unique_ptr<Impl> impl_;
   PictureLibrary library_;
+  std::size_t max_cached_bytes_;
   std::uint64_t made_ = 0;
   double raster_ms_ = 0;
 };
