@@ -29,6 +29,7 @@ void AudioSystem::SetBackend(std::unique_ptr<AudioBackend> backend) {
 bool AudioSystem::LoadLibrary(const std::string& sounds_json_path, std::string* error) {
   library_tried_ = true;
   ClipLibrary fresh;
+  fresh.set_cache(clip_cache_);
   std::string problem;
   if (!fresh.LoadFile(sounds_json_path, &problem)) {
     std::fprintf(stderr, "audio: sounds not loaded: %s\n", problem.c_str());
@@ -40,6 +41,11 @@ bool AudioSystem::LoadLibrary(const std::string& sounds_json_path, std::string* 
     if (s) s->Stop();
   library_ = std::move(fresh);
   return true;
+}
+
+void AudioSystem::SetClipCacheDir(const std::string& folder) {
+  clip_cache_ = ClipCache(folder);
+  library_.set_cache(clip_cache_);
 }
 
 void AudioSystem::EnsureLibrary() {

@@ -38,6 +38,8 @@ class AudioSystem {
   /// LoadLibrary was not called.
   void SetAssetDir(std::string asset_dir) { asset_dir_ = std::move(asset_dir); }
   const std::string& asset_dir() const { return asset_dir_; }
+  /// Keeps synthesised clips under `folder` between runs (empty: nowhere, the default).
+  void SetClipCacheDir(const std::string& folder);
   /// The named clip, loading the library on first use; null when there is none. Its samples are
   /// synthesised only when the backend plays them, so a headless run makes none.
   const AudioClip* FindClip(std::string_view name);
@@ -68,6 +70,7 @@ class AudioSystem {
 
   std::unique_ptr<AudioBackend> backend_;
   ClipLibrary library_;
+  ClipCache clip_cache_;
   bool library_tried_ = false;
   std::string asset_dir_;
   std::map<std::string, float, std::less<>> parameters_;

@@ -179,6 +179,7 @@ bool ClipLibrary::LoadText(const std::string& text, const std::string& label, st
       entry.definition = ParseSound(it.value(), label + ": sound \"" + it.key() + "\"");
       entry.clip.name = it.key();
       entry.clip.frame_count = SampleCount(entry.definition, entry.clip.sample_rate);
+      entry.cache_key = ClipKey(it.value().dump(), entry.clip.sample_rate);
     }
     clips_ = std::move(clips);
     return true;
@@ -198,8 +199,12 @@ const AudioClip* ClipLibrary::Find(std::string_view name) const {
 const AudioClip* ClipLibrary::Synthesized(std::string_view name) {
   auto it = clips_.find(name);
   if (it == clips_.end()) return nullptr;
-  AudioClip& clip = it->second.clip;
-  if (clip.samples.empty() && clip.frame_count > 0) clip.samples = Synthesize(it->second.definition, clip.sample_rate);
+  Entry& entry = it->second;
+  AudioClip& clip = entry.clip;
+  if (clip.samples.empty() && clip.frame_count > 0 && !cache_.Load(entry.cache_key, clip.frame_count, &clip.samples)) {
+    clip.samples = Synthesize(entry.definition, clip.sample_rate);
+    cache_.Store(entry.cache_key, clip.samples);
+  }
   return &clip;
 }
 

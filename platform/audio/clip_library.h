@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/audio/audio_clip.h"
+#include "platform/audio/clip_cache.h"
 #include "platform/audio/synth.h"
 
 namespace grapnel {
@@ -27,8 +28,11 @@ class ClipLibrary {
   /// Null when no clip has that name. Its length is known; its samples may not be made yet.
   /// Clips live until the library is replaced.
   const AudioClip* Find(std::string_view name) const;
-  /// The clip with its samples, synthesised on the first call for that name; null when none.
+  /// The clip with its samples, synthesised on the first call for that name (or read from the
+  /// cache, when it has them); null when none.
   const AudioClip* Synthesized(std::string_view name);
+  /// Where synthesised samples are kept between runs; none by default.
+  void set_cache(ClipCache cache) { cache_ = std::move(cache); }
   std::vector<std::string> names() const;
   bool empty() const { return clips_.empty(); }
   /// Clips whose samples have been made.
@@ -38,8 +42,10 @@ class ClipLibrary {
   struct Entry {
     SoundDefinition definition;
     AudioClip clip;
+    std::uint64_t cache_key = 0;
   };
   std::map<std::string, Entry, std::less<>> clips_;
+  ClipCache cache_;
 };
 
 }  // namespace grapnel

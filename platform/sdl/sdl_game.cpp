@@ -151,6 +151,7 @@ int RunWindowed(Engine& engine, const WindowOptions& options, std::function<void
   bool audio_tried = false;
   auto open_audio = [&] {
     audio_tried = true;
+    if (!options.cache_dir.empty()) engine.audio().SetClipCacheDir(options.cache_dir);
     if (auto audio = SdlAudioBackend::Open()) {
       engine.audio().SetBackend(std::move(audio));
       s.audio_installed = true;

@@ -22,6 +22,8 @@ struct WindowOptions {
   /// False: the mouse, keys and touches do not reach the game, so a replay plays its input file
   /// alone; closing the window, F11 and F1 still work.
   bool device_input = true;
+  /// Where synthesised sounds are kept between runs; empty for nowhere.
+  std::string cache_dir;
 };
 
 /// Opens a resizable window and runs frames at engine.app.target_frame_rate until the window closes
