@@ -32,6 +32,8 @@ namespace grapnel {
 namespace {
 
 constexpr SDL_Color kBarColor{11, 10, 16, 255};
+/// A picture drawn smaller than this (pixels, either way) rounds to nothing and is not drawn.
+constexpr float kLeastDrawnPixels = 0.5f;
 /// A sliced picture's border: picture units per world unit, and per reference pixel in the UI.
 constexpr float kSliceUnitsPerWorldUnit = 64;
 /// Canvas reference height the UI border sizes are given for.
@@ -221,6 +223,7 @@ struct SdlRenderBackend::Impl {
       DrawSliced(d.content, *pic, dst, ppu / kSliceUnitsPerWorldUnit, d.color, 1);
       return;
     }
+    if (size.x < kLeastDrawnPixels || size.y < kLeastDrawnPixels) return;  // shrunk out of sight
     Look look{Pixels(size.x), Pixels(size.y), d.flip_x, d.flip_y};
     if (pic && pic->shadow && quality >= 1) DrawShadow(d, look);
     if (pic && d.rotation == 0 &&
@@ -539,6 +542,7 @@ struct SdlRenderBackend::Impl {
     if (sliced) {
       drawn = DrawSliced(name, *pic, dst, ui_scale, color, dim);
     } else {
+      if (dst.w < kLeastDrawnPixels || dst.h < kLeastDrawnPixels) return;
       Look look{Pixels(dst.w), Pixels(dst.h)};
       const auto& tex = pictures.Get(name, real_time, look);
       if (!tex.texture) return;

@@ -7,7 +7,12 @@
 
 #include <cstdlib>
 
+#include "platform/engine.h"
 #include "platform/sdl/picture_raster.h"
+#include "platform/sdl/sdl_render_backend.h"
+#include "platform/sdl/view_geometry.h"
+#include "tests/platform/test_scene.h"
+#include "tests/sdl/demo_scene.h"
 #include "tests/sdl/sdl_test_support.h"
 
 namespace grapnel {
@@ -168,6 +173,37 @@ TEST_F(PictureTexturesTest, TheCacheDropsTheLeastRecentlyUsedBeyondItsBound) {
   t.EndFrame();
   t.Get(kName, 0, {100, 100});
   EXPECT_EQ(t.made(), made + 1) << "the oldest size was dropped and is made again";
+}
+
+TEST(PictureDrawingTest, ABackdropIsMadeOnlyWhereSeenAndSteadyFramesMakeNothing) {
+  constexpr int kW = 320, kH = 180;
+  testing::OffscreenRenderer sdl(kW, kH);
+  ASSERT_TRUE(sdl.ok());
+  for (int quality = 0; quality <= 2; ++quality) {
+    SCOPED_TRACE("quality " + std::to_string(quality));
+    auto engine = testing::MakeEngine();
+    engine->app.quality_level = quality;
+    testing::BuildDemoScene(*engine);
+    // A backdrop eight times the view each way, as a level's painted background is.
+    constexpr float kBackdropScale = 8;
+    testing::AddSprite(engine->scene(), "background_c1", {0, 0}, {11 * 16.0f / 9 * kBackdropScale, 11 * kBackdropScale},
+                       -200);
+    testing::RunFrames(*engine, 3, 1.0f / 60);
+    SdlRenderBackend backend(sdl.renderer, GRAPNEL_ASSET_DIR "/pictures");
+    backend.SetView(ViewGeometry::For(kW, kH, kW, kH));
+    backend.RenderFrame(*engine);
+    const std::size_t whole_backdrop = static_cast<std::size_t>(kW * kBackdropScale) * (kH * kBackdropScale) * 4;
+    EXPECT_LT(backend.pictures().cached_bytes(), whole_backdrop / 8) << "only the tiles over the view are made";
+    // Sizes past the first frame's budget are made in the frames after it; then nothing more is.
+    constexpr int kSettleFrames = 30;
+    std::uint64_t made = 0;
+    int frames = 0;
+    do {
+      made = backend.pictures().made();
+      backend.RenderFrame(*engine);
+    } while (backend.pictures().made() != made && ++frames < kSettleFrames);
+    EXPECT_LT(frames, kSettleFrames) << "the same frame again is drawn from the textures made";
+  }
 }
 
 }  // namespace
