@@ -31,8 +31,9 @@ class AudioSystem {
   void SetBackend(std::unique_ptr<AudioBackend> backend);
   AudioBackend& backend() { return *backend_; }
 
-  /// Reads the sounds file now (each clip is synthesised when a device first plays it). Every playing source stops first, since the old
-  /// clips go. On failure one line goes to stderr and the old library stays.
+  /// Reads the sounds file now (each clip is synthesised when a device first plays it). Every
+  /// playing source stops first, since the old clips go. On failure one line goes to stderr and
+  /// the old library stays.
   bool LoadLibrary(const std::string& sounds_json_path, std::string* error = nullptr);
   /// The asset folder whose sounds/sounds.json is loaded on the first clip lookup when
   /// LoadLibrary was not called.
