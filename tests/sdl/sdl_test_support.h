@@ -8,17 +8,20 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 namespace grapnel::testing {
 
 /// No window on screen and no sound device, whatever the machine has; and no GL behind the
-/// software renderer's window surface.
+/// software renderer's window surface. The game's caches go to a folder of the tests' own, not the
+/// user's.
 inline void UseHeadlessDrivers() {
   setenv("SDL_VIDEODRIVER", "offscreen", 1);
   setenv("SDL_AUDIODRIVER", "dummy", 1);
   setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
+  setenv("XDG_CACHE_HOME", (std::filesystem::temp_directory_path() / "grapnel_test_cache").c_str(), 1);
 }
 
 /// SDL with an offscreen window and a software renderer, for drawing tests.
