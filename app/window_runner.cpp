@@ -6,6 +6,7 @@
 
 #include "app/scripted_run.h"
 #include "app/sim_runner.h"
+#include "platform/audio/clip_cache.h"
 #include "platform/engine.h"
 
 namespace grapnel {
@@ -26,6 +27,7 @@ int RunGameWindow(const CommandLine& cl, const WindowOptions& window_base, std::
   window.fixed_dt = replay ? cl.dt : 0;
   window.device_input = !replay;  // the hand on the mouse would make the window's run its own
   window.input_script_path = cl.input_path;
+  window.cache_dir = DefaultCacheDir();
 
   // The replay's end, counted as `grapnel sim` counts it: whole frames, and only loads during the run.
   std::uint64_t frame_limit = std::numeric_limits<std::uint64_t>::max();

@@ -1,6 +1,7 @@
 // Drawing benchmarks at 1280x720 through SDL's software renderer on the offscreen driver: one frame
-// of the game's busiest real scene at each quality level, one frame of a made-up crowded scene, and
-// the first-use cost of rasterising pictures.
+// of the game's busiest real scene at each quality level (beside its goal, with the textures it
+// remade per frame), one frame of a made-up crowded scene, and the first-use cost of rasterising
+// pictures.
 #include <SDL.h>
 #include <SDL_ttf.h>
 #include <benchmark/benchmark.h>
@@ -27,6 +28,7 @@
 #include "platform/scene.h"
 #include "platform/sdl/picture_library.h"
 #include "platform/sdl/picture_raster.h"
+#include "platform/sdl/picture_textures.h"
 #include "platform/sdl/sdl_render_backend.h"
 #include "platform/sdl/view_geometry.h"
 #include "platform/ui/button.h"
@@ -42,6 +44,8 @@ using namespace grapnel;
 
 constexpr int kWidth = 1280, kHeight = 720;
 constexpr int kTopQuality = 2;
+// A steady frame of the busiest shipped scene, at every quality level.
+constexpr double kBusiestFrameGoalMs = 4;
 // The game's fixed frame step, as `grapnel sim` runs it.
 constexpr double kStep = 1.0 / 60.0;
 // Play after the opening screens close, so the frame is a steady one (intro over, effects running).
@@ -196,11 +200,14 @@ void BM_RenderBusiestScene(benchmark::State& state) {
   SdlRenderBackend backend(w.renderer, std::string(GRAPNEL_ASSET_DIR) + "/pictures");
   backend.SetView(ViewGeometry::For(kWidth, kHeight, kWidth, kHeight));
   backend.RenderFrame(*engine);  // pictures and text are made on first use
+  std::uint64_t made = backend.pictures().made();
   for (auto _ : state) {
     backend.RenderFrame(*engine);
     SDL_RenderFlush(w.renderer);
   }
   state.SetLabel(scene);
+  state.counters["remade"] = static_cast<double>(backend.pictures().made() - made) / static_cast<double>(state.iterations());
+  state.counters["goal_ms"] = kBusiestFrameGoalMs;
   state.counters["world"] = backend.stats().world_items;
   state.counters["ui"] = backend.stats().ui_items;
   state.counters["particles"] = backend.stats().particles;

@@ -19,6 +19,8 @@ class AudioBackend {
   virtual void Resume(int voice) = 0;
   /// Linear gain: the source's volume times its mixer parameter's gain.
   virtual void SetGain(int voice, float gain) = 0;
+  /// Whether Play needs the clip's samples; a backend that plays nothing lets them go unmade.
+  virtual bool needs_samples() const { return true; }
 };
 
 /// Plays nothing: headless runs and tests keep the bookkeeping without a device.
@@ -29,6 +31,7 @@ class HeadlessAudioBackend final : public AudioBackend {
   void Pause(int) override {}
   void Resume(int) override {}
   void SetGain(int, float) override {}
+  bool needs_samples() const override { return false; }
 };
 
 }  // namespace grapnel

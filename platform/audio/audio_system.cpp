@@ -29,6 +29,7 @@ void AudioSystem::SetBackend(std::unique_ptr<AudioBackend> backend) {
 bool AudioSystem::LoadLibrary(const std::string& sounds_json_path, std::string* error) {
   library_tried_ = true;
   ClipLibrary fresh;
+  fresh.set_cache(clip_cache_);
   std::string problem;
   if (!fresh.LoadFile(sounds_json_path, &problem)) {
     std::fprintf(stderr, "audio: sounds not loaded: %s\n", problem.c_str());
@@ -42,6 +43,11 @@ bool AudioSystem::LoadLibrary(const std::string& sounds_json_path, std::string* 
   return true;
 }
 
+void AudioSystem::SetClipCacheDir(const std::string& folder) {
+  clip_cache_ = ClipCache(folder);
+  library_.set_cache(clip_cache_);
+}
+
 void AudioSystem::EnsureLibrary() {
   if (library_tried_ || asset_dir_.empty()) return;
   LoadLibrary(asset_dir_ + kSoundsFile);
@@ -49,10 +55,10 @@ void AudioSystem::EnsureLibrary() {
 
 const AudioClip* AudioSystem::FindClip(std::string_view name) {
   EnsureLibrary();
-  return library_.Find(name);
+  return backend_->needs_samples() ? library_.Synthesized(name) : library_.Find(name);
 }
 
-const ClipLibrary& AudioSystem::library() {
+ClipLibrary& AudioSystem::library() {
   EnsureLibrary();
   return library_;
 }

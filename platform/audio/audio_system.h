@@ -31,17 +31,21 @@ class AudioSystem {
   void SetBackend(std::unique_ptr<AudioBackend> backend);
   AudioBackend& backend() { return *backend_; }
 
-  /// Reads and synthesises the sounds file now. Every playing source stops first, since the old
-  /// clips go. On failure one line goes to stderr and the old library stays.
+  /// Reads the sounds file now (each clip is synthesised when a device first plays it). Every
+  /// playing source stops first, since the old clips go. On failure one line goes to stderr and
+  /// the old library stays.
   bool LoadLibrary(const std::string& sounds_json_path, std::string* error = nullptr);
   /// The asset folder whose sounds/sounds.json is loaded on the first clip lookup when
   /// LoadLibrary was not called.
   void SetAssetDir(std::string asset_dir) { asset_dir_ = std::move(asset_dir); }
   const std::string& asset_dir() const { return asset_dir_; }
-  /// The named clip, loading the library on first use; null when there is none.
+  /// Keeps synthesised clips under `folder` between runs (empty: nowhere, the default).
+  void SetClipCacheDir(const std::string& folder);
+  /// The named clip, loading the library on first use; null when there is none. Its samples are
+  /// synthesised only when the backend plays them, so a headless run makes none.
   const AudioClip* FindClip(std::string_view name);
   /// The library, loaded on first use.
-  const ClipLibrary& library();
+  ClipLibrary& library();
 
   /// Sets a named mixer parameter in decibels.
   void SetParameter(const std::string& name, float decibels);
@@ -67,6 +71,7 @@ class AudioSystem {
 
   std::unique_ptr<AudioBackend> backend_;
   ClipLibrary library_;
+  ClipCache clip_cache_;
   bool library_tried_ = false;
   std::string asset_dir_;
   std::map<std::string, float, std::less<>> parameters_;

@@ -173,12 +173,13 @@ bool ClipLibrary::LoadText(const std::string& text, const std::string& label, st
     CheckKeys(doc, label, {"sounds"});
     auto sounds = doc.find("sounds");
     if (sounds == doc.end() || !sounds->is_object()) Fail(label, "\"sounds\" is an object of named sounds");
-    std::map<std::string, AudioClip, std::less<>> clips;
+    std::map<std::string, Entry, std::less<>> clips;
     for (auto it = sounds->begin(); it != sounds->end(); ++it) {
-      SoundDefinition sound = ParseSound(it.value(), label + ": sound \"" + it.key() + "\"");
-      AudioClip& clip = clips[it.key()];
-      clip.name = it.key();
-      clip.samples = Synthesize(sound, clip.sample_rate);
+      Entry& entry = clips[it.key()];
+      entry.definition = ParseSound(it.value(), label + ": sound \"" + it.key() + "\"");
+      entry.clip.name = it.key();
+      entry.clip.frame_count = SampleCount(entry.definition, entry.clip.sample_rate);
+      entry.cache_key = ClipKey(it.value().dump(), entry.clip.sample_rate);
     }
     clips_ = std::move(clips);
     return true;
@@ -192,13 +193,31 @@ bool ClipLibrary::LoadText(const std::string& text, const std::string& label, st
 
 const AudioClip* ClipLibrary::Find(std::string_view name) const {
   auto it = clips_.find(name);
-  return it == clips_.end() ? nullptr : &it->second;
+  return it == clips_.end() ? nullptr : &it->second.clip;
+}
+
+const AudioClip* ClipLibrary::Synthesized(std::string_view name) {
+  auto it = clips_.find(name);
+  if (it == clips_.end()) return nullptr;
+  Entry& entry = it->second;
+  AudioClip& clip = entry.clip;
+  if (clip.samples.empty() && clip.frame_count > 0 && !cache_.Load(entry.cache_key, clip.frame_count, &clip.samples)) {
+    clip.samples = Synthesize(entry.definition, clip.sample_rate);
+    cache_.Store(entry.cache_key, clip.samples);
+  }
+  return &clip;
 }
 
 std::vector<std::string> ClipLibrary::names() const {
   std::vector<std::string> out;
-  for (const auto& [name, clip] : clips_) out.push_back(name);
+  for (const auto& [name, entry] : clips_) out.push_back(name);
   return out;
+}
+
+std::size_t ClipLibrary::synthesized_count() const {
+  std::size_t n = 0;
+  for (const auto& [name, entry] : clips_) n += entry.clip.samples.empty() ? 0 : 1;
+  return n;
 }
 
 }  // namespace grapnel

@@ -124,8 +124,12 @@ double SoundLength(const SoundDefinition& sound) {
   return end;
 }
 
+std::size_t SampleCount(const SoundDefinition& sound, int sample_rate) {
+  return static_cast<std::size_t>(std::llround(SoundLength(sound) * sample_rate));
+}
+
 std::vector<float> Synthesize(const SoundDefinition& sound, int sample_rate) {
-  std::vector<float> mix(static_cast<std::size_t>(std::llround(SoundLength(sound) * sample_rate)), 0.0f);
+  std::vector<float> mix(SampleCount(sound, sample_rate), 0.0f);
   for (const SynthLayer& layer : sound.layers) {
     Random noise(layer.seed);
     for (const SynthNote& note : layer.notes) RenderNote(layer, note, sample_rate, noise, mix);

@@ -56,6 +56,9 @@ float NoteFrequency(std::string_view name);
 /// Seconds the definition lasts.
 double SoundLength(const SoundDefinition& sound);
 
+/// The number of samples Synthesize makes for the definition at `sample_rate`.
+std::size_t SampleCount(const SoundDefinition& sound, int sample_rate);
+
 /// Mono samples at `sample_rate`, clamped to -1..1; the same definition gives the same samples.
 std::vector<float> Synthesize(const SoundDefinition& sound, int sample_rate);
 

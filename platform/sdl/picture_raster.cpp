@@ -286,6 +286,7 @@ struct PixelPaint {
 
 void Composite(Canvas& canvas, const std::vector<float>& cov, const int box[4], const PixelPaint& paint, float opacity,
                bool erase) {
+  const bool solid = paint.paint->kind == Paint::Kind::Solid;
   for (int y = box[1]; y < box[3]; ++y) {
     const float* row = &cov[static_cast<std::size_t>(y) * static_cast<std::size_t>(canvas.w)];
     for (int x = box[0]; x < box[2]; ++x) {
@@ -296,7 +297,7 @@ void Composite(Canvas& canvas, const std::vector<float>& cov, const int box[4], 
         for (int k = 0; k < 4; ++k) d[k] *= 1 - c;
         continue;
       }
-      Color s = paint.At(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f);
+      Color s = solid ? paint.paint->color : paint.At(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f);
       float sa = s.a * c;
       float keep = 1 - sa;
       d[0] = s.r * sa + d[0] * keep;
@@ -389,13 +390,16 @@ RgbaImage ToImage(const Canvas& canvas) {
   img.width = canvas.w;
   img.height = canvas.h;
   img.pixels.resize(static_cast<std::size_t>(canvas.w) * static_cast<std::size_t>(canvas.h) * 4);
+  // Values are within 0..1 here, so adding a half and truncating rounds them.
+  auto byte = [](float v) { return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
   for (std::size_t i = 0, n = static_cast<std::size_t>(canvas.w) * static_cast<std::size_t>(canvas.h); i < n; ++i) {
     const float* s = &canvas.px[i * 4];
     std::uint8_t* d = &img.pixels[i * 4];
     float a = std::clamp(s[3], 0.0f, 1.0f);
-    float inv = a > 0 ? 1.0f / a : 0;
-    for (int k = 0; k < 3; ++k) d[k] = static_cast<std::uint8_t>(std::lround(std::clamp(s[k] * inv, 0.0f, 1.0f) * 255.0f));
-    d[3] = static_cast<std::uint8_t>(std::lround(a * 255.0f));
+    if (a <= 0) continue;  // already clear
+    float inv = 1.0f / a;
+    for (int k = 0; k < 3; ++k) d[k] = byte(s[k] * inv);
+    d[3] = byte(a);
   }
   // Fully clear pixels take a neighbour's colour, so filtering at edges does not darken them.
   std::vector<std::uint8_t> src = img.pixels;
@@ -423,18 +427,46 @@ RgbaImage ToImage(const Canvas& canvas) {
 }  // namespace
 
 RgbaImage RasterizePicture(const Picture& picture, int frame, int width, int height, const TextMaskFunction& text) {
+  width = std::max(1, width);
+  height = std::max(1, height);
+  return RasterizeRegion(picture, frame, width, height, {0, 0, width, height}, false, false, text);
+}
+
+void MirrorImage(RgbaImage& image, bool flip_x, bool flip_y) {
+  auto swap_pixels = [&](int x0, int y0, int x1, int y1) {
+    std::uint8_t* a = image.at(x0, y0);
+    std::uint8_t* b = image.at(x1, y1);
+    for (int k = 0; k < 4; ++k) std::swap(a[k], b[k]);
+  };
+  if (flip_x)
+    for (int y = 0; y < image.height; ++y)
+      for (int x = 0; x < image.width / 2; ++x) swap_pixels(x, y, image.width - 1 - x, y);
+  if (flip_y)
+    for (int y = 0; y < image.height / 2; ++y)
+      for (int x = 0; x < image.width; ++x) swap_pixels(x, y, x, image.height - 1 - y);
+}
+
+RgbaImage RasterizeRegion(const Picture& picture, int frame, int width, int height, const PixelBox& region, bool flip_x,
+                          bool flip_y, const TextMaskFunction& text) {
   Canvas canvas;
-  canvas.w = std::max(1, width);
-  canvas.h = std::max(1, height);
+  canvas.w = std::max(1, region.width);
+  canvas.h = std::max(1, region.height);
   canvas.px.assign(static_cast<std::size_t>(canvas.w) * static_cast<std::size_t>(canvas.h) * 4, 0.0f);
   std::vector<float> cov(static_cast<std::size_t>(canvas.w) * static_cast<std::size_t>(canvas.h), 0.0f);
-  Affine to_px = Affine::Scaling({static_cast<float>(canvas.w) / picture.size.x, static_cast<float>(canvas.h) / picture.size.y});
+  // A mirrored drawing's region is the mirror of the plain drawing's region on the other side.
+  int left = flip_x ? width - region.x - canvas.w : region.x;
+  int top = flip_y ? height - region.y - canvas.h : region.y;
+  Affine to_px = Affine::Translate({static_cast<float>(-left), static_cast<float>(-top)})
+                     .After(Affine::Scaling({static_cast<float>(std::max(1, width)) / picture.size.x,
+                                             static_cast<float>(std::max(1, height)) / picture.size.y}));
   for (const Shape& s : picture.base) DrawShape(canvas, s, to_px, text, cov);
   if (!picture.frames.empty()) {
     int f = std::clamp(frame, 0, static_cast<int>(picture.frames.size()) - 1);
     for (const Shape& s : picture.frames[static_cast<std::size_t>(f)]) DrawShape(canvas, s, to_px, text, cov);
   }
-  return ToImage(canvas);
+  RgbaImage image = ToImage(canvas);
+  MirrorImage(image, flip_x, flip_y);
+  return image;
 }
 
 RgbaImage SoftShadow(const RgbaImage& image, int radius) {
@@ -474,7 +506,7 @@ RgbaImage SoftShadow(const RgbaImage& image, int radius) {
   out.pixels.resize(n * 4);
   for (std::size_t i = 0; i < n; ++i) {
     out.pixels[i * 4 + 0] = out.pixels[i * 4 + 1] = out.pixels[i * 4 + 2] = 255;
-    out.pixels[i * 4 + 3] = static_cast<std::uint8_t>(std::lround(std::clamp(a[i], 0.0f, 1.0f) * 255.0f));
+    out.pixels[i * 4 + 3] = static_cast<std::uint8_t>(std::clamp(a[i], 0.0f, 1.0f) * 255.0f + 0.5f);
   }
   return out;
 }

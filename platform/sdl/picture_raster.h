@@ -38,6 +38,20 @@ using TextMaskFunction =
 /// left out.
 RgbaImage RasterizePicture(const Picture& picture, int frame, int width, int height, const TextMaskFunction& text = {});
 
+/// A rectangle of pixels: left, top, width, height.
+struct PixelBox {
+  int x = 0, y = 0, width = 0, height = 0;
+};
+
+/// Only the `region` of the picture drawn `width` x `height` pixels (mirrored left to right and
+/// top to bottom as asked), so a large backdrop is made only where it is seen. The pixels are
+/// those of the whole drawing at that place, cut out.
+RgbaImage RasterizeRegion(const Picture& picture, int frame, int width, int height, const PixelBox& region, bool flip_x,
+                          bool flip_y, const TextMaskFunction& text = {});
+
+/// The image mirrored in place.
+void MirrorImage(RgbaImage& image, bool flip_x, bool flip_y);
+
 /// A white image whose alpha is `image`'s alpha blurred over `radius` pixels, `radius` pixels
 /// larger on every side (a soft shadow to tint dark).
 RgbaImage SoftShadow(const RgbaImage& image, int radius);

@@ -22,6 +22,7 @@ class SdlAudioBackend final : public AudioBackend {
   void Pause(int voice) override;
   void Resume(int voice) override;
   void SetGain(int voice, float gain) override;
+  bool needs_samples() const override { return true; }
 
  private:
   SdlAudioBackend() = default;

@@ -146,10 +146,17 @@ int RunWindowed(Engine& engine, const WindowOptions& options, std::function<void
   }
   SDL_SetRenderDrawBlendMode(s.renderer, SDL_BLENDMODE_BLEND);
   s.backend = std::make_unique<SdlRenderBackend>(s.renderer, engine.options().asset_dir + "/pictures");
-  if (auto audio = SdlAudioBackend::Open()) {
-    engine.audio().SetBackend(std::move(audio));
-    s.audio_installed = true;
-  }
+  // The sound device opens once the first frame is on screen, so the window shows the game
+  // without waiting for the clips its first frame plays; they carry on from where they are.
+  bool audio_tried = false;
+  auto open_audio = [&] {
+    audio_tried = true;
+    if (!options.cache_dir.empty()) engine.audio().SetClipCacheDir(options.cache_dir);
+    if (auto audio = SdlAudioBackend::Open()) {
+      engine.audio().SetBackend(std::move(audio));
+      s.audio_installed = true;
+    }
+  };
   SDL_StartTextInput();
 
   DeviceInput device;
@@ -217,6 +224,7 @@ int RunWindowed(Engine& engine, const WindowOptions& options, std::function<void
     SDL_RenderPresent(s.renderer);
     if (after_frame && !after_frame(engine)) break;
     if (engine.app.quit_requested()) break;
+    if (!audio_tried) open_audio();
     // Vsync paces at the display's rate, which only matches the game's own target.
     if (paced && (!vsync || options.fixed_dt > 0)) WaitUntil(frame_start + dt);
   }

@@ -22,6 +22,8 @@ struct WindowOptions {
   /// False: the mouse, keys and touches do not reach the game, so a replay plays its input file
   /// alone; closing the window, F11 and F1 still work.
   bool device_input = true;
+  /// Where synthesised sounds are kept between runs; empty for nowhere.
+  std::string cache_dir;
 };
 
 /// Opens a resizable window and runs frames at engine.app.target_frame_rate until the window closes
@@ -30,7 +32,8 @@ struct WindowOptions {
 /// Input::BeginFrame, window events into the input, `before_frame(engine)`, Engine::Frame, drawing.
 /// F11 toggles full screen and F1 the debug overlay. engine.app.screen is kept at the size of the
 /// game's 16:9 view in pixels (the whole drawable area when the window is 16:9), and the game's
-/// resolution requests are followed. Without a display the offscreen video driver is used.
+/// resolution requests are followed. Without a display the offscreen video driver is used. The
+/// sound device opens once the first frame is shown; sounds started before it carry on from there.
 /// `after_frame(engine)` runs once a frame is shown; returning false ends the run. Under the
 /// offscreen or dummy video driver frames are not paced: nobody watches, and the frames are the same.
 /// Returns the exit status: 0 after a normal end or a saved screenshot, 1 when the window or the

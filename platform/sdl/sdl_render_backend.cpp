@@ -32,6 +32,8 @@ namespace grapnel {
 namespace {
 
 constexpr SDL_Color kBarColor{11, 10, 16, 255};
+/// A picture drawn smaller than this (pixels, either way) rounds to nothing and is not drawn.
+constexpr float kLeastDrawnPixels = 0.5f;
 /// A sliced picture's border: picture units per world unit, and per reference pixel in the UI.
 constexpr float kSliceUnitsPerWorldUnit = 64;
 /// Canvas reference height the UI border sizes are given for.
@@ -134,14 +136,38 @@ struct SdlRenderBackend::Impl {
     SDL_SetTextureAlphaMod(t, ToByte(c.a));
   }
 
+  using Look = PictureTextures::Look;
+  using Texture = PictureTextures::Texture;
+
+  /// A drawn length in whole pixels (at least one).
+  static int Pixels(float v) { return std::max(1, static_cast<int>(std::lround(v))); }
+
+  /// The whole-pixel rectangle of `w` x `h` pixels centred (to the nearest pixel) at `center`.
+  static SDL_Rect Around(SDL_FPoint center, int w, int h) {
+    return {static_cast<int>(std::lround(center.x - static_cast<float>(w) * 0.5f)),
+            static_cast<int>(std::lround(center.y - static_cast<float>(h) * 0.5f)), w, h};
+  }
+
+  /// Copies `src` (the whole texture when null, `src_w` x `src_h` pixels) into whole pixels: a
+  /// plain copy when the sizes match within a pixel of rounding, filtered when a stand-in stretches.
+  void Copy(SDL_Texture* t, const SDL_Rect* src, const SDL_Rect& dst, int src_w, int src_h) {
+    bool copy = std::abs(dst.w - src_w) <= 1 && std::abs(dst.h - src_h) <= 1;
+    SDL_SetTextureScaleMode(t, copy ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+    SDL_RenderCopy(renderer, t, src, &dst);
+  }
+
   /// Draws a texture (or a part) centred at `center` (pixels), `size` pixels, turned `degrees`
-  /// counter-clockwise.
-  void Blit(SDL_Texture* t, const SDL_Rect* src, SDL_FPoint center, SDL_FPoint size, float degrees, bool flip_x,
-            bool flip_y) {
+  /// counter-clockwise. Mirroring is made into the textures, so none is asked of the renderer.
+  void Turned(SDL_Texture* t, const SDL_Rect* src, SDL_FPoint center, SDL_FPoint size, float degrees) {
     SDL_FRect dst{center.x - size.x * 0.5f, center.y - size.y * 0.5f, size.x, size.y};
-    int flip = (flip_x ? SDL_FLIP_HORIZONTAL : 0) | (flip_y ? SDL_FLIP_VERTICAL : 0);
-    if (degrees == 0 && flip == 0) SDL_RenderCopyF(renderer, t, src, &dst);
-    else SDL_RenderCopyExF(renderer, t, src, &dst, -degrees, nullptr, static_cast<SDL_RendererFlip>(flip));
+    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+    SDL_RenderCopyExF(renderer, t, src, &dst, -degrees, nullptr, SDL_FLIP_NONE);
+  }
+
+  /// A texture made for `look` (or its stand-in) centred at `center`, turned `degrees`.
+  void Place(const Texture& tex, SDL_FPoint center, const Look& look, float degrees) {
+    if (degrees == 0) Copy(tex.texture, nullptr, Around(center, look.width, look.height), tex.width, tex.height);
+    else Turned(tex.texture, nullptr, center, {static_cast<float>(look.width), static_cast<float>(look.height)}, degrees);
   }
 
   /// Pixel-snapped rectangle from float edges, so neighbouring pieces meet without seams.
@@ -155,12 +181,15 @@ struct SdlRenderBackend::Impl {
   /// Returns the texture drawn (null when there is none).
   SDL_Texture* DrawSliced(std::string_view name, const Picture& pic, SDL_FRect dst, float border_px_per_unit,
                           Color color, float dim) {
-    const auto& tex = pictures.Get(name, picture_time, border_px_per_unit);
+    const auto& tex = pictures.Get(name, picture_time,
+                                   {Pixels(pic.size.x * border_px_per_unit), Pixels(pic.size.y * border_px_per_unit)});
     if (!tex.texture) return nullptr;
     Tint(tex.texture, color, dim);
-    float s = tex.scale;
-    float src_x[4] = {0, pic.slice[0] * s, static_cast<float>(tex.width) - pic.slice[2] * s, static_cast<float>(tex.width)};
-    float src_y[4] = {0, pic.slice[1] * s, static_cast<float>(tex.height) - pic.slice[3] * s, static_cast<float>(tex.height)};
+    // The edges and the middle stretch: filtered, while the corners are copied as they are.
+    SDL_SetTextureScaleMode(tex.texture, SDL_ScaleModeLinear);
+    float sx = static_cast<float>(tex.width) / pic.size.x, sy = static_cast<float>(tex.height) / pic.size.y;
+    float src_x[4] = {0, pic.slice[0] * sx, static_cast<float>(tex.width) - pic.slice[2] * sx, static_cast<float>(tex.width)};
+    float src_y[4] = {0, pic.slice[1] * sy, static_cast<float>(tex.height) - pic.slice[3] * sy, static_cast<float>(tex.height)};
     float l = pic.slice[0] * border_px_per_unit, r = pic.slice[2] * border_px_per_unit;
     float t = pic.slice[1] * border_px_per_unit, b = pic.slice[3] * border_px_per_unit;
     // A rect smaller than its borders shrinks them alike.
@@ -194,46 +223,78 @@ struct SdlRenderBackend::Impl {
       DrawSliced(d.content, *pic, dst, ppu / kSliceUnitsPerWorldUnit, d.color, 1);
       return;
     }
-    float wanted = pic ? std::max(size.x / pic->size.x, size.y / pic->size.y) : 1;
-    if (pic && pic->shadow && quality >= 1) DrawShadow(d, *pic, wanted);
-    const auto& tex = pictures.Get(d.content, picture_time, wanted);
-    if (!tex.texture) return;
-    Tint(tex.texture, d.color);
-    Blit(tex.texture, nullptr, center, size, d.rotation, d.flip_x, d.flip_y);
+    if (size.x < kLeastDrawnPixels || size.y < kLeastDrawnPixels) return;  // shrunk out of sight
+    Look look{Pixels(size.x), Pixels(size.y), d.flip_x, d.flip_y};
+    if (pic && pic->shadow && quality >= 1) DrawShadow(d, look);
+    if (pic && d.rotation == 0 &&
+        static_cast<std::int64_t>(look.width) * look.height > PictureTextures::kTiledAbovePixels) {
+      const PixelRect& vp = view.viewport;
+      DrawLarge(d.content, look, Around(center, look.width, look.height), d.color, {vp.x, vp.y, vp.w, vp.h});
+    } else {
+      const auto& tex = pictures.Get(d.content, picture_time, look);
+      if (!tex.texture) return;
+      Tint(tex.texture, d.color);
+      Place(tex, center, look, d.rotation);
+    }
     if (pic && !pic->parallax.empty() && quality >= 1) DrawParallax(d, *pic);
   }
 
-  void DrawShadow(const DrawItem& d, const Picture& pic, float wanted) {
+  /// A large upright drawing (a backdrop) at `whole` from its tiles, only those within `clip`.
+  void DrawLarge(std::string_view name, const Look& look, const SDL_Rect& whole, Color color, const SDL_Rect& clip) {
+    int x0 = std::max(0, clip.x - whole.x), y0 = std::max(0, clip.y - whole.y);
+    int x1 = std::min(look.width, clip.x + clip.w - whole.x), y1 = std::min(look.height, clip.y + clip.h - whole.y);
+    if (x0 >= x1 || y0 >= y1) return;
+    Look drawn = pictures.TiledSize(name, picture_time, look, {x0, y0, x1 - x0, y1 - y0});
+    // A stand-in's tiles are stretched over the wanted drawing.
+    double kx = static_cast<double>(look.width) / drawn.width, ky = static_cast<double>(look.height) / drawn.height;
+    const int side = PictureTextures::kTileSide;
+    int c0 = static_cast<int>(x0 / kx) / side, c1 = static_cast<int>((x1 - 1) / kx) / side;
+    int r0 = static_cast<int>(y0 / ky) / side, r1 = static_cast<int>((y1 - 1) / ky) / side;
+    auto edge = [](int at, int tile_px, int limit, double k) {
+      return at + static_cast<int>(std::lround(std::min(tile_px, limit) * k));
+    };
+    for (int r = r0; r <= r1; ++r)
+      for (int c = c0; c <= c1; ++c) {
+        const Texture* tile = pictures.Tile(name, picture_time, drawn, c, r);
+        if (!tile || !tile->texture) continue;
+        Tint(tile->texture, color);
+        int left = edge(whole.x, c * side, drawn.width, kx), right = edge(whole.x, (c + 1) * side, drawn.width, kx);
+        int top = edge(whole.y, r * side, drawn.height, ky), bottom = edge(whole.y, (r + 1) * side, drawn.height, ky);
+        Copy(tile->texture, nullptr, {left, top, right - left, bottom - top}, tile->width, tile->height);
+      }
+  }
+
+  void DrawShadow(const DrawItem& d, const Look& look) {
     SDL_FPoint center = WorldToPixel({d.center.x + kShadowOffsetX, d.center.y + kShadowOffsetY});
-    SDL_FPoint size{d.size.x * ppu, d.size.y * ppu};
     Color shade{kShadowColor.r / 255.0f, kShadowColor.g / 255.0f, kShadowColor.b / 255.0f, kShadowAlpha * d.color.a};
     if (quality >= 2) {
       int margin = 0;
-      const auto& tex = pictures.Shadow(d.content, picture_time, wanted, &margin);
-      if (!tex.texture || tex.width <= 2 * margin) return;
-      float grow_x = size.x * static_cast<float>(tex.width) / static_cast<float>(tex.width - 2 * margin);
-      float grow_y = size.y * static_cast<float>(tex.height) / static_cast<float>(tex.height - 2 * margin);
+      const auto& tex = pictures.Shadow(d.content, picture_time, look, &margin);
+      if (!tex.texture || tex.width <= 2 * margin || tex.height <= 2 * margin) return;
+      // The blur spreads past the drawing by `margin` texture pixels on each side.
+      Look grown{Pixels(static_cast<float>(look.width) * tex.width / (tex.width - 2 * margin)),
+                 Pixels(static_cast<float>(look.height) * tex.height / (tex.height - 2 * margin))};
       shade.a = std::min(1.0f, shade.a * kSoftShadowAlphaBoost);
       Tint(tex.texture, shade);
-      Blit(tex.texture, nullptr, center, {grow_x, grow_y}, d.rotation, d.flip_x, d.flip_y);
+      Place(tex, center, grown, d.rotation);
       return;
     }
-    const auto& tex = pictures.Get(d.content, picture_time, wanted);
+    const auto& tex = pictures.Get(d.content, picture_time, look);
     if (!tex.texture) return;
     Tint(tex.texture, shade);
-    Blit(tex.texture, nullptr, center, size, d.rotation, d.flip_x, d.flip_y);
+    Place(tex, center, look, d.rotation);
   }
 
   /// Repeats the picture across the sprite at its tile size; the last row and column are cut.
   void DrawTiled(const DrawItem& d, const Picture& pic) {
     float tw = pic.tile.x, th = pic.tile.y;
-    float wanted = std::max(tw * ppu / pic.size.x, th * ppu / pic.size.y);
-    const auto& first = pictures.Get(d.content, picture_time, wanted);
+    Look look{Pixels(tw * ppu), Pixels(th * ppu), d.flip_x, d.flip_y};
+    const auto& first = pictures.Get(d.content, picture_time, look);
     if (!first.texture) return;
     Tint(first.texture, d.color);
     const PictureTextures::Texture* below = &first;
     if (!pic.below.empty() && pictures.library().Find(pic.below)) {
-      below = &pictures.Get(pic.below, picture_time, wanted);
+      below = &pictures.Get(pic.below, picture_time, look);
       if (!below->texture) below = &first;
       else Tint(below->texture, d.color);
     }
@@ -249,29 +310,28 @@ struct SdlRenderBackend::Impl {
         float x0 = left + static_cast<float>(i) * tw, x1 = std::min(x0 + tw, d.size.x * 0.5f);
         float y0 = top - static_cast<float>(j) * th, y1 = std::max(y0 - th, -d.size.y * 0.5f);
         float fx = (x1 - x0) / tw, fy = (y0 - y1) / th;
+        // The textures are mirrored already: a cut tile keeps its left part, and its top part
+        // (its bottom part when mirrored top to bottom).
         SDL_Rect src{0, 0, std::max(1, static_cast<int>(std::lround(fx * tex.width))),
                      std::max(1, static_cast<int>(std::lround(fy * tex.height)))};
         if (d.flip_x) {
           float a = -x1, b = -x0;
           x0 = a, x1 = b;
-          src.x = tex.width - src.w;
         }
         if (d.flip_y) {
           float a = -y1, b = -y0;
           y0 = b, y1 = a;
+          src.y = tex.height - src.h;
         }
         if (upright) {
           SDL_FPoint p0 = WorldToPixel({d.center.x + x0, d.center.y + y0});
           SDL_FPoint p1 = WorldToPixel({d.center.x + x1, d.center.y + y1});
           SDL_Rect dst = Snap(p0.x, p0.y, p1.x, p1.y);
-          int flip = (d.flip_x ? SDL_FLIP_HORIZONTAL : 0) | (d.flip_y ? SDL_FLIP_VERTICAL : 0);
-          if (flip) SDL_RenderCopyEx(renderer, tex.texture, &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
-          else SDL_RenderCopy(renderer, tex.texture, &src, &dst);
+          Copy(tex.texture, &src, dst, src.w, src.h);
         } else {
           float cx = (x0 + x1) * 0.5f, cy = (y0 + y1) * 0.5f;
           Vec2 c{d.center.x + cx * cs - cy * sn, d.center.y + cx * sn + cy * cs};
-          Blit(tex.texture, &src, WorldToPixel(c), {(x1 - x0) * ppu, std::fabs(y0 - y1) * ppu}, d.rotation, d.flip_x,
-               d.flip_y);
+          Turned(tex.texture, &src, WorldToPixel(c), {(x1 - x0) * ppu, std::fabs(y0 - y1) * ppu}, d.rotation);
         }
       }
     }
@@ -286,12 +346,15 @@ struct SdlRenderBackend::Impl {
     float lh = h * pic.parallax_height;
     float lw = lh * layer->size.x / layer->size.y;
     if (lw < 1 || lh < 1) return;
-    const auto& tex = pictures.Get(pic.parallax, picture_time, lh / layer->size.y);
-    if (!tex.texture) return;
-    Tint(tex.texture, d.color);
+    Look look{Pixels(lw), Pixels(lh)};
+    // A wide layer is drawn from its tiles, like a backdrop.
+    bool large = static_cast<std::int64_t>(look.width) * look.height > PictureTextures::kTiledAbovePixels;
+    const Texture* tex = large ? nullptr : &pictures.Get(pic.parallax, picture_time, look);
+    if (tex && !tex->texture) return;
+    if (tex) Tint(tex->texture, d.color);
     float left = center.x - w * 0.5f, bottom = center.y + h * 0.5f;
     float camera_x = world_view.x + world_view.w * 0.5f;
-    float shift = std::fmod(camera_x * pic.parallax_factor * ppu, lw);
+    float shift = std::fmod(camera_x * pic.parallax_factor * ppu, static_cast<float>(look.width));
     if (shift < 0) shift += lw;
     SDL_Rect clip = Snap(left, bottom - lh, left + w, bottom);
     SDL_Rect old_clip;
@@ -299,9 +362,12 @@ struct SdlRenderBackend::Impl {
     SDL_Rect both;
     if (!SDL_IntersectRect(&clip, &old_clip, &both)) return;
     SDL_RenderSetClipRect(renderer, &both);
-    for (float x = left - shift; x < left + w; x += lw) {
-      SDL_Rect dst = Snap(x, bottom - lh, x + lw, bottom);
-      SDL_RenderCopy(renderer, tex.texture, nullptr, &dst);
+    // Whole-pixel steps of the layer's width, so every copy is the texture as it was made.
+    int top = static_cast<int>(std::lround(bottom)) - look.height;
+    int right = static_cast<int>(std::lround(left + w));
+    for (int x = static_cast<int>(std::lround(left - shift)); x < right; x += look.width) {
+      if (large) DrawLarge(pic.parallax, look, {x, top, look.width, look.height}, d.color, both);
+      else Copy(tex->texture, nullptr, {x, top, look.width, look.height}, tex->width, tex->height);
     }
     SDL_RenderSetClipRect(renderer, &old_clip);
   }
@@ -371,15 +437,18 @@ struct SdlRenderBackend::Impl {
         float size = std::max(1.0f, p.size * ppu);
         SDL_FPoint c = WorldToPixel(p.position);
         if (dot) {
-          const auto& tex = pictures.Get(kParticlePicture, 0, size * (quality >= 2 ? kGlowSize : 1) / dot->size.y);
           if (quality >= 2) {
+            Look halo{Pixels(size * kGlowSize), Pixels(size * kGlowSize)};
+            const auto& tex = pictures.Get(kParticlePicture, 0, halo);
             Color glow = p.color;
             glow.a *= kGlowAlpha;
             Tint(tex.texture, glow);
-            Blit(tex.texture, nullptr, c, {size * kGlowSize, size * kGlowSize}, 0, false, false);
+            Place(tex, c, halo, 0);
           }
+          Look look{Pixels(size), Pixels(size)};
+          const auto& tex = pictures.Get(kParticlePicture, 0, look);
           Tint(tex.texture, p.color);
-          Blit(tex.texture, nullptr, c, {size, size}, 0, false, false);
+          Place(tex, c, look, 0);
         } else {
           SDL_SetRenderDrawColor(renderer, ToByte(p.color.r), ToByte(p.color.g), ToByte(p.color.b), ToByte(p.color.a));
           SDL_FRect r{c.x - size * 0.5f, c.y - size * 0.5f, size, size};
@@ -468,15 +537,18 @@ struct SdlRenderBackend::Impl {
     }
     const Picture* pic = pictures.library().Find(name);
     SDL_Texture* drawn = nullptr;
+    SDL_Rect whole{};
     bool sliced = pic && pic->sliced();
     if (sliced) {
       drawn = DrawSliced(name, *pic, dst, ui_scale, color, dim);
     } else {
-      float wanted = pic ? std::max(d.size.x / pic->size.x, d.size.y / pic->size.y) : 1;
-      const auto& tex = pictures.Get(name, real_time, wanted);
+      if (dst.w < kLeastDrawnPixels || dst.h < kLeastDrawnPixels) return;
+      Look look{Pixels(dst.w), Pixels(dst.h)};
+      const auto& tex = pictures.Get(name, real_time, look);
       if (!tex.texture) return;
       Tint(tex.texture, color, dim);
-      SDL_RenderCopyF(renderer, tex.texture, nullptr, &dst);
+      whole = Around({dst.x + dst.w * 0.5f, dst.y + dst.h * 0.5f}, look.width, look.height);
+      Copy(tex.texture, nullptr, whole, tex.width, tex.height);
       drawn = tex.texture;
     }
     if (look.hovered && !look.dim && !look.pressed && drawn && !swapped) {
@@ -487,7 +559,7 @@ struct SdlRenderBackend::Impl {
         DrawSliced(name, *pic, dst, ui_scale, {kGlow, kGlow, kGlow, color.a}, 1);
       } else {
         SDL_SetTextureColorMod(drawn, kHoverGlow, kHoverGlow, kHoverGlow);
-        SDL_RenderCopyF(renderer, drawn, nullptr, &dst);
+        SDL_RenderCopy(renderer, drawn, nullptr, &whole);
       }
       SDL_SetTextureBlendMode(drawn, SDL_BLENDMODE_BLEND);
     } else if (look.hovered && !look.dim && !look.pressed) {
@@ -694,6 +766,7 @@ void SdlRenderBackend::RenderFrame(Engine& engine) {
   if (m.debug) m.DrawOverlay(engine);
   SDL_RenderSetClipRect(r, nullptr);
   m.text.EndFrame();
+  m.pictures.EndFrame();
 }
 
 }  // namespace grapnel

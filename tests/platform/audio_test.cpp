@@ -1,12 +1,16 @@
 // Audio: playback bookkeeping in real time, pause and loop, mixer decibels reaching the backend,
 // the synthesised library's determinism and the game's sound list.
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,6 +18,7 @@
 #include "platform/audio/audio_mixer.h"
 #include "platform/audio/audio_source.h"
 #include "platform/audio/audio_system.h"
+#include "platform/audio/clip_cache.h"
 #include "platform/audio/clip_library.h"
 #include "platform/audio/synth.h"
 #include "test_scene.h"
@@ -173,7 +178,7 @@ TEST(ClipLibrary, SynthesisIsDeterministicAndTimedByItsDefinition) {
   ASSERT_TRUE(a.LoadText(kTestSounds, "test", &error)) << error;
   ASSERT_TRUE(b.LoadText(kTestSounds, "test", &error)) << error;
   for (const char* name : {"beep", "tune", "hiss"}) {
-    ASSERT_TRUE(a.Find(name) && b.Find(name)) << name;
+    ASSERT_TRUE(a.Synthesized(name) && b.Synthesized(name)) << name;
     EXPECT_EQ(a.Find(name)->samples, b.Find(name)->samples) << name;
   }
   EXPECT_EQ(a.Find("beep")->samples.size(), 22050u);
@@ -183,10 +188,42 @@ TEST(ClipLibrary, SynthesisIsDeterministicAndTimedByItsDefinition) {
   reseeded.replace(reseeded.find("\"seed\": 4"), 9, "\"seed\": 5");
   ClipLibrary c;
   ASSERT_TRUE(c.LoadText(reseeded, "test", &error));
-  EXPECT_NE(a.Find("hiss")->samples, c.Find("hiss")->samples);
+  EXPECT_NE(a.Find("hiss")->samples, c.Synthesized("hiss")->samples);
   EXPECT_FLOAT_EQ(NoteFrequency("A4"), 440);
   EXPECT_NEAR(NoteFrequency("C4"), 261.6256f, 1e-3);
   EXPECT_NEAR(NoteFrequency("Bb3"), NoteFrequency("A#3"), 1e-4);
+}
+
+TEST(ClipLibrary, EachClipIsSynthesisedOnItsFirstUseOnly) {
+  ClipLibrary library;
+  ASSERT_TRUE(library.LoadText(kTestSounds, "test", nullptr));
+  EXPECT_EQ(library.synthesized_count(), 0u) << "loading makes no samples";
+  const AudioClip* tune = library.Find("tune");
+  ASSERT_NE(tune, nullptr);
+  double length = tune->length();
+  EXPECT_DOUBLE_EQ(length, 1.0) << "the length is known before the samples";
+  EXPECT_EQ(library.Synthesized("tune"), tune);
+  EXPECT_EQ(library.synthesized_count(), 1u) << "only the clip asked for";
+  EXPECT_DOUBLE_EQ(tune->length(), length);
+  const float* samples = tune->samples.data();
+  library.Synthesized("tune");
+  EXPECT_EQ(tune->samples.data(), samples) << "made once and kept";
+  EXPECT_EQ(library.Synthesized("nothing"), nullptr);
+}
+
+TEST(AudioSystem, AHeadlessRunSynthesisesNothingAndTimesClipsAlike) {
+  // The same playback with and without a device that needs samples.
+  for (bool device : {false, true}) {
+    SCOPED_TRACE(device ? "device" : "headless");
+    Fixture f;
+    if (!device) f.audio().SetBackend(nullptr);
+    f.source->Play();
+    f.Run(3);
+    EXPECT_TRUE(f.source->IsPlaying());
+    f.Run(1);
+    EXPECT_FALSE(f.source->IsPlaying()) << "half a second of beep has passed";
+    EXPECT_EQ(f.audio().library().synthesized_count(), device ? 1u : 0u);
+  }
 }
 
 TEST(ClipLibrary, BadDefinitionsAreRefusedWithTheSoundNamed) {
@@ -215,10 +252,10 @@ TEST(ClipLibrary, BadDefinitionsAreRefusedWithTheSoundNamed) {
 TEST(ClipLibrary, TheGameHasEverySoundItNamesAndNoneClips) {
   AudioSystem audio;
   audio.SetAssetDir(GRAPNEL_ASSET_DIR);
-  const ClipLibrary& library = audio.library();
+  ClipLibrary& library = audio.library();
   for (const char* name : {"throw", "chain", "pull", "stick", "reject", "death", "respawn", "pickup", "typing", "click",
                            "unlock", "trap", "ability", "win", "music_menu", "music_level", "music_finale"}) {
-    const AudioClip* clip = library.Find(name);
+    const AudioClip* clip = library.Synthesized(name);
     ASSERT_NE(clip, nullptr) << name;
     EXPECT_GT(clip->length(), 0) << name;
     float peak = 0;
@@ -230,6 +267,86 @@ TEST(ClipLibrary, TheGameHasEverySoundItNamesAndNoneClips) {
       EXPECT_LE(clip->length(), 16) << name;
     }
   }
+}
+
+/// A folder of its own for one test's cache, removed afterwards.
+struct CacheFolder {
+  std::filesystem::path path = std::filesystem::temp_directory_path() /
+                               ("grapnel_cache_" + std::to_string(::getpid()) + "_" +
+                                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+  ~CacheFolder() { std::filesystem::remove_all(path); }
+};
+
+TEST(ClipCache, ALaterRunReadsTheSamplesAndIgnoresADamagedFile) {
+  CacheFolder folder;
+  ClipLibrary first;
+  first.set_cache(ClipCache(folder.path.string()));
+  ASSERT_TRUE(first.LoadText(kTestSounds, "test", nullptr));
+  const std::vector<float> made = first.Synthesized("hiss")->samples;
+
+  ClipCache cache(folder.path.string());
+  std::uint64_t key = ClipKey(nlohmann::json::parse(kTestSounds)["sounds"]["hiss"].dump(), AudioClip::kSampleRate);
+  std::vector<float> read;
+  ASSERT_TRUE(cache.Load(key, made.size(), &read)) << "the clip was kept under its key";
+  EXPECT_EQ(read, made);
+
+  // Each way of damaging the file makes it unreadable; the next synthesis writes it anew.
+  const std::string path = cache.PathFor(key);
+  struct Damage {
+    const char* what;
+    std::function<void(std::string&)> apply;
+  } damages[] = {
+      {"cut short", [](std::string& b) { b.resize(b.size() - 3); }},
+      {"a sample changed", [](std::string& b) { b[b.size() / 2] ^= 0x40; }},
+      {"another header", [](std::string& b) { b[0] = 'X'; }},
+      {"longer than it says", [](std::string& b) { b += "tail"; }},
+      {"empty", [](std::string& b) { b.clear(); }},
+  };
+  for (const Damage& d : damages) {
+    SCOPED_TRACE(d.what);
+    std::ifstream in(path, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    in.close();
+    d.apply(bytes);
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+    EXPECT_FALSE(cache.Load(key, made.size(), &read));
+    ClipLibrary again;
+    again.set_cache(cache);
+    ASSERT_TRUE(again.LoadText(kTestSounds, "test", nullptr));
+    EXPECT_EQ(again.Synthesized("hiss")->samples, made) << "synthesised again, alike";
+    EXPECT_TRUE(cache.Load(key, made.size(), &read)) << "and kept again";
+  }
+  EXPECT_FALSE(cache.Load(key, made.size() + 1, &read)) << "a clip of another length is not this one";
+  EXPECT_FALSE(ClipCache().Load(key, made.size(), &read)) << "no folder, no cache";
+}
+
+TEST(ClipCache, KeysFollowTheDefinitionAndTheRate) {
+  EXPECT_EQ(ClipKey("{\"layers\":[]}", 44100), ClipKey("{\"layers\":[]}", 44100));
+  EXPECT_NE(ClipKey("{\"layers\":[]}", 44100), ClipKey("{\"layers\":[1]}", 44100));
+  EXPECT_NE(ClipKey("{\"layers\":[]}", 44100), ClipKey("{\"layers\":[]}", 22050));
+  EXPECT_EQ(ClipCache("/c").PathFor(0xabc), "/c/sounds/0000000000000abc.clip") << "named by the key alone";
+}
+
+TEST(ClipCache, TheFolderFollowsXdgCacheHome) {
+  std::optional<std::string> old_home, old_xdg;
+  if (const char* h = std::getenv("HOME")) old_home = h;
+  if (const char* x = std::getenv("XDG_CACHE_HOME")) old_xdg = x;
+  setenv("HOME", "/home/player", 1);
+  struct Case {
+    const char* xdg;
+    const char* expected;
+  } cases[] = {{"/var/cache/me", "/var/cache/me/grapnel"},
+               {nullptr, "/home/player/.cache/grapnel"},
+               {"relative", "/home/player/.cache/grapnel"}};
+  for (const Case& c : cases) {
+    if (c.xdg) setenv("XDG_CACHE_HOME", c.xdg, 1);
+    else unsetenv("XDG_CACHE_HOME");
+    EXPECT_EQ(DefaultCacheDir(), c.expected) << (c.xdg ? c.xdg : "(unset)");
+  }
+  if (old_home) setenv("HOME", old_home->c_str(), 1);
+  else unsetenv("HOME");
+  if (old_xdg) setenv("XDG_CACHE_HOME", old_xdg->c_str(), 1);
+  else unsetenv("XDG_CACHE_HOME");
 }
 
 }  // namespace

@@ -9,7 +9,6 @@
 #include "app/window_runner.h"
 #include "platform/engine.h"
 #include "platform/scene.h"
-#include "platform/sdl/png_writer.h"
 #include "tests/sdl/sdl_test_support.h"
 
 namespace grapnel {
@@ -32,8 +31,7 @@ TEST(FirstSceneWindow, ReplaysIntoTheMenuAndSavesItsPicture) {
   ASSERT_EQ(status, 0) << err.str();
   EXPECT_EQ(scene_at_end, "MainMenu");
 
-  auto png = testing::DecodeStoredPng(testing::ReadBytes(cl.screenshot_path),
-                                      [](const std::uint8_t* d, std::size_t n) { return Crc32(d, n); });
+  auto png = testing::ReadPng(cl.screenshot_path);
   ASSERT_EQ(png.problem, "");
   EXPECT_EQ(png.width, 1280);
   EXPECT_EQ(png.height, 720);

@@ -1,7 +1,8 @@
-// PNG writer: checksums against known values, and images that read back pixel for pixel.
+// PNG writer: images read back pixel for pixel, are compressed, and failures are reported.
 #include "platform/sdl/png_writer.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <filesystem>
@@ -11,36 +12,25 @@
 namespace grapnel {
 namespace {
 
-TEST(PngWriterTest, ChecksumsMatchKnownValues) {
-  const char* check = "123456789";
-  auto bytes = reinterpret_cast<const std::uint8_t*>(check);
-  EXPECT_EQ(Crc32(bytes, 9), 0xCBF43926u);
-  EXPECT_EQ(Adler32(reinterpret_cast<const std::uint8_t*>("Wikipedia"), 9), 0x11E60398u);
-  // Continuing a checksum gives the checksum of the whole.
-  EXPECT_EQ(Crc32(bytes + 4, 5, Crc32(bytes, 4)), Crc32(bytes, 9));
-  EXPECT_EQ(Adler32(bytes + 4, 5, Adler32(bytes, 4)), Adler32(bytes, 9));
-  // Long input exercises the modulus reduction.
-  std::vector<std::uint8_t> ones(100000, 0xFF);
-  std::uint32_t a = 1, b = 0;
-  for (std::uint8_t v : ones) {
-    a = (a + v) % 65521;
-    b = (b + a) % 65521;
-  }
-  EXPECT_EQ(Adler32(ones.data(), ones.size()), (b << 16) | a);
+std::filesystem::path TempFile(const std::string& name) {
+  return std::filesystem::temp_directory_path() / ("grapnel_png_" + std::to_string(::getpid()) + "_" + name);
 }
 
 TEST(PngWriterTest, ImagesReadBackExactly) {
   struct Case {
     int w, h, channels;
-  } cases[] = {{1, 1, 3}, {3, 2, 4}, {300, 200, 3}};  // the last needs several stored blocks
+  } cases[] = {{1, 1, 3}, {3, 2, 4}, {300, 200, 3}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h) + "x" + std::to_string(c.channels));
     int stride = c.w * c.channels + 5;  // padded rows must be skipped
     std::vector<std::uint8_t> pixels(static_cast<std::size_t>(stride * c.h), 0xEE);
     for (int y = 0; y < c.h; ++y)
       for (int x = 0; x < c.w * c.channels; ++x) pixels[static_cast<std::size_t>(y * stride + x)] = static_cast<std::uint8_t>(x * 7 + y * 13);
-    std::vector<std::uint8_t> png = EncodePng(pixels.data(), c.w, c.h, c.channels, stride);
-    auto decoded = testing::DecodeStoredPng(png, [](const std::uint8_t* d, std::size_t n) { return Crc32(d, n); });
+    auto path = TempFile("exact.png");
+    std::string error;
+    ASSERT_TRUE(WritePng(path.string(), pixels.data(), c.w, c.h, c.channels, stride, &error)) << error;
+    auto decoded = testing::ReadPng(path.string());
+    std::filesystem::remove(path);
     ASSERT_EQ(decoded.problem, "");
     EXPECT_EQ(decoded.width, c.w);
     EXPECT_EQ(decoded.height, c.h);
@@ -51,12 +41,35 @@ TEST(PngWriterTest, ImagesReadBackExactly) {
   }
 }
 
+TEST(PngWriterTest, AScreenSizedPictureIsCompressed) {
+  // Flat areas and smooth gradients, as the game's screens have.
+  constexpr int kW = 1280, kH = 720;
+  std::vector<std::uint8_t> pixels(static_cast<std::size_t>(kW * kH * 3));
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < kW; ++x) {
+      std::uint8_t* p = &pixels[static_cast<std::size_t>((y * kW + x) * 3)];
+      bool panel = x > 400 && x < 880 && y > 200 && y < 520;
+      p[0] = panel ? 240 : static_cast<std::uint8_t>(y * 255 / kH);
+      p[1] = panel ? 200 : 120;
+      p[2] = panel ? 40 : static_cast<std::uint8_t>(255 - y * 255 / kH);
+    }
+  auto path = TempFile("screen.png");
+  std::string error;
+  ASSERT_TRUE(WritePng(path.string(), pixels.data(), kW, kH, 3, kW * 3, &error)) << error;
+  auto size = std::filesystem::file_size(path);
+  std::filesystem::remove(path);
+  EXPECT_LT(size, pixels.size() / 20) << "written without real compression";
+}
+
 TEST(PngWriterTest, WriteReportsFailures) {
   std::uint8_t px[3] = {1, 2, 3};
   std::string error;
   EXPECT_FALSE(WritePng("/nonexistent-folder/x.png", px, 1, 1, 3, 3, &error));
   EXPECT_NE(error.find("/nonexistent-folder/x.png"), std::string::npos);
-  EXPECT_FALSE(WritePng("/tmp/never.png", px, 0, 1, 3, 3, &error));
+  auto path = TempFile("never.png");
+  EXPECT_FALSE(WritePng(path.string(), px, 0, 1, 3, 3, &error));
+  EXPECT_FALSE(WritePng(path.string(), px, 1, 1, 2, 3, &error)) << "two channels are not written";
+  EXPECT_FALSE(std::filesystem::exists(path));
 }
 
 }  // namespace

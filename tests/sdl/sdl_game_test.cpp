@@ -7,7 +7,6 @@
 #include <filesystem>
 #include <set>
 
-#include "platform/sdl/png_writer.h"
 #include "platform/ui/ui_system.h"
 #include "tests/platform/test_scene.h"
 #include "tests/sdl/demo_scene.h"
@@ -44,8 +43,7 @@ TEST(SdlGameTest, RunsFramesAndSavesAScreenshotOfTheWindow) {
     EXPECT_EQ(frames, 15);
     EXPECT_EQ(engine->time.frame(), 15u);
 
-    auto png = testing::DecodeStoredPng(testing::ReadBytes(options.screenshot_path),
-                                        [](const std::uint8_t* d, std::size_t n) { return Crc32(d, n); });
+    auto png = testing::ReadPng(options.screenshot_path);
     ASSERT_EQ(png.problem, "");
     EXPECT_EQ(png.width, options.width);
     EXPECT_EQ(png.height, options.height);
