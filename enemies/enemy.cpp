@@ -143,6 +143,13 @@ void enemy::ForBoss() {
   Invoke("retrunRb", kBounceSeconds);
 }
 
+void enemy::StartChase() {
+  enabled = true;
+  Target = true;
+}
+
+void enemy::ResumeChase() { TargetNow = true; }
+
 void enemy::RageBoss() {
   SoFast = true;
   Invoke("ReturnBoss", kRageSeconds);

@@ -1,7 +1,7 @@
 // Manager: its fields and operations, creation, level start and the per-frame work in its order.
 #include "level/manager.h"
 
-#include "enemies/enemy.h"
+#include "game/pursuer.h"
 #include "game/store_keys.h"
 #include "platform/anim/animator.h"
 #include "platform/audio/audio_mixer.h"

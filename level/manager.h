@@ -15,8 +15,8 @@ class Animator;
 class AudioMixer;
 class AudioSource;
 class Camera;
+class Pursuer;
 class UiText;
-class enemy;
 
 class Manager : public Component {
   GRAPNEL_COMPONENT(Manager)
@@ -78,7 +78,7 @@ class Manager : public Component {
   Ref<AudioMixer> audioMix;
   Ref<AudioMixer> MusicMix;
   /// The chasing pursuer; present, the level is a survival countdown. Optional.
-  Ref<enemy> Boss;
+  Ref<Pursuer> Boss;
   /// The survival countdown runs.
   bool lastLevel = false;
   /// A friend has been chosen; gates the keyboard shortcuts.

@@ -3,15 +3,14 @@
 #include <algorithm>
 #include <string>
 
-#include "enemies/enemy.h"
+#include "game/pursuer.h"
 #include "level/manager.h"
 #include "game/scene_names.h"
 #include "platform/audio/audio_source.h"
 #include "platform/engine.h"
-#include "platform/particles/particle_effect.h"
 #include "platform/scene.h"
 #include "platform/ui/ui_text.h"
-#include "player/player.h"
+#include "game/level_hero.h"
 
 namespace grapnel {
 
@@ -78,7 +77,7 @@ void Manager::FreeRevive() {
     Lives = kRevivedLives;
     ShowLives();
     RevivePlayer();
-    if (Player* hero = Player::ply.get()) hero->ReceiveAbilityFree();
+    if (LevelHero* hero = LevelHero::current.get()) hero->ReceiveAbilityFree();
   }
   SetActiveIfPresent(MoreAbility, false);
   engine().time.set_scale(kNormalTimeScale);
@@ -90,7 +89,7 @@ void Manager::RevivePlayer() {
   GoTimer = true;
   if (Boss) lastLevel = true;
   ShowHero();
-  if (Player* hero = Player::ply.get()) hero->ReceiveAbilityFree();
+  if (LevelHero* hero = LevelHero::current.get()) hero->ReceiveAbilityFree();
   ShowLives();
 }
 
@@ -99,7 +98,7 @@ void Manager::FreeRewardAbility() {
   engine().time.set_scale(kNormalTimeScale);
   AbOnceGet = true;
   SetActiveIfPresent(MoreAbility, false);
-  if (Player* hero = Player::ply.get()) hero->ReceiveAbilityFree();
+  if (LevelHero* hero = LevelHero::current.get()) hero->ReceiveAbilityFree();
 }
 
 void Manager::Restart() {
@@ -122,11 +121,11 @@ void Manager::ShowLives() {
 
 void Manager::ShowHero() {
   if (RespawnSound) RespawnSound->Play();
-  Player* hero = Player::ply.get();
+  LevelHero* hero = LevelHero::current.get();
   SceneObject* body = hero ? &hero->object() : Playerr.get();
   if (body) body->SetActive(true);
   if (!hero) return;
-  if (hero->respawnEffect) hero->respawnEffect->Play();
+  hero->PlayRespawnEffect();
   hero->PauseDamager();
 }
 

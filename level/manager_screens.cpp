@@ -8,7 +8,7 @@
 #include "platform/scene.h"
 #include "platform/ui/ui_image.h"
 #include "platform/ui/ui_text.h"
-#include "player/player.h"
+#include "game/level_hero.h"
 
 namespace grapnel {
 
@@ -28,12 +28,12 @@ constexpr const char* kPauseKey = "escape";
 
 /// The hero's ability control, shown together with the pull control once play starts.
 void ShowAbilityControl() {
-  if (Player* hero = Player::ply.get())
-    if (hero->AbilltyButton) hero->AbilltyButton->object().SetActive(true);
+  if (LevelHero* hero = LevelHero::current.get())
+    hero->ShowAbilityControl();
 }
 
 void SetHeroAnimal() {
-  if (Player* hero = Player::ply.get()) hero->SetAnimal();
+  if (LevelHero* hero = LevelHero::current.get()) hero->SetAnimal();
 }
 
 }  // namespace
@@ -76,7 +76,7 @@ void Manager::EndAnimation() {
   CancelInvoke("EndAnimation");
   if (CameraAnim) CameraAnim->enabled = false;
   follow = true;
-  if (Player* hero = Player::ply.get()) hero->CallDial();
+  if (LevelHero* hero = LevelHero::current.get()) hero->CallDial();
   DialougeSkip = true;
 }
 
@@ -84,7 +84,7 @@ void Manager::EndDialouge() {
   if (!follow) return;
   if (Component* boss = FindComponentByClassName(scene(), "Chapter2Boss")) boss->CallOperation("doCycle");
   DialougeSkip = false;
-  if (Player* hero = Player::ply.get()) hero->CallEndDialougeViaButton();
+  if (LevelHero* hero = LevelHero::current.get()) hero->CallEndDialougeViaButton();
   SetActiveIfPresent(SkipButton, false);
   SetActiveIfPresent(pullButton, true);
   ShowAbilityControl();

@@ -106,7 +106,20 @@ void Player::Describe(ClassBuilder<Player>& d) {
   GRAPNEL_SEQUENCES(d, Dial, Dial3, PuzzleFinishedDialouge);
 }
 
-void Player::Awake() { ply = this; }
+void Player::Awake() {
+  ply = this;
+  current = this;
+}
+
+void Player::ShowLoadingScreen() { SetActiveIfPresent(WinScreen, true); }
+
+void Player::ShowAbilityControl() {
+  if (AbilltyButton) AbilltyButton->object().SetActive(true);
+}
+
+void Player::PlayRespawnEffect() {
+  if (respawnEffect) respawnEffect->Play();
+}
 
 void Player::Start() {
   if (hookSprite) orgHookColor = hookSprite->color;

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/component.h"
+#include "game/level_hero.h"
 
 namespace grapnel {
 
@@ -20,7 +20,7 @@ class TextLabel;
 class UiImage;
 class UiText;
 
-class Player : public Component {
+class Player : public LevelHero {
   GRAPNEL_COMPONENT(Player)
  public:
   /// The hero of the running level; set when his object is created.
@@ -136,6 +136,14 @@ class Player : public Component {
   std::vector<Ref<SceneObject>> PointsOfArrows;
   bool HookStoppedNow = false;
 
+  // What the level manager asks of the hero (LevelHero).
+  const std::string& next_level() const override { return NextLevel; }
+  /// Shows WinScreen, the hero's loading cover.
+  void ShowLoadingScreen() override;
+  /// Shows AbilltyButton.
+  void ShowAbilityControl() override;
+  void PlayRespawnEffect() override;
+
   void Awake() override;
   /// Level start: takes the camera, the hit box and the hook colour, then selects friend 0.
   /// The scene's AnimalTalker must have been created already (it registers in its Awake).
@@ -178,7 +186,7 @@ class Player : public Component {
   /// or once the level is won (GameWon).
   void KillPlayer();
   /// Protection after a respawn: translucent and not Damagable for 2 s.
-  void PauseDamager();
+  void PauseDamager() override;
   /// Timed call: the end of the protection; also opens input.
   void returnDamager();
   /// Resumes the manager's music and removes its Scare (or Scare2) object.
@@ -188,7 +196,7 @@ class Player : public Component {
   /// Picks friend ID: picture, lines, hit-box size. Lives and speeds come with SetAnimal().
   void ChangePlayer(int ID);
   /// Applies the current friend's speeds, lives (reset!), fan push and ability uses.
-  void SetAnimal();
+  void SetAnimal() override;
   /// Pages the friend selection: 0 the regular page, 5 the special page.
   void SetAnimalPanel(int Id);
   /// The ability button: uses one charge, or opens the refill panel when none is left.
@@ -207,7 +215,7 @@ class Player : public Component {
   /// Timed call: one more life from the manager.
   void GetSetLive();
   /// Refills the ability uses to the friend's count, resumes time and hides the refill panel.
-  void ReceiveAbilityFree();
+  void ReceiveAbilityFree() override;
 
   // Winning.
   /// A win through an exit gate or a winning door: unlocks the next level, sets GameWon and starts
@@ -216,7 +224,7 @@ class Player : public Component {
   /// A win by a goal elsewhere (jail, boss, countdown): unlocks the next level, sets GameWon and
   /// starts "Dial2" (the win line, then the win screen). Set DontTimeSet first to keep the
   /// level time from being stored.
-  void CallWin();
+  void CallWin() override;
   /// Stops the gate-win shrink (a winning door walks the hero in instead).
   void DisableGateWinning();
   /// The gate-win routine: shrink, store the time, the win screen 2.5 s later.
@@ -241,9 +249,9 @@ class Player : public Component {
 
   // Dialogues.
   /// Starts the opening line ("Dial"); its end opens play.
-  void CallDial();
+  void CallDial() override;
   /// Skips the opening line and opens play at once.
-  void CallEndDialougeViaButton();
+  void CallEndDialougeViaButton() override;
   /// Starts the puzzle line; input is closed until it ends or is skipped.
   void PuzzleCallDia();
   void SkipPuzzleDialouge();

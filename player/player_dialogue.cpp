@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "enemies/enemy.h"
+#include "game/pursuer.h"
 #include "level/manager.h"
 #include "platform/audio/audio_source.h"
 #include "platform/by_name.h"
@@ -26,8 +26,7 @@ constexpr double kLineHoldSeconds = 2.5;
 /// Starts the survival pursuer of a boss level, if the level has one.
 void StartBoss(Manager& manager) {
   if (!manager.Boss) return;
-  manager.Boss->enabled = true;
-  manager.Boss->Target = true;
+  manager.Boss->StartChase();
   manager.lastLevel = true;
 }
 
