@@ -2,6 +2,7 @@
 #include "enemies/damage_trigger.h"
 
 #include "enemies/enemy.h"
+#include "game/contact_names.h"
 #include "platform/by_name.h"
 #include "platform/engine.h"
 #include "platform/physics/area.h"
@@ -13,7 +14,7 @@ namespace grapnel {
 namespace {
 
 /// Scene objects carry an empty tag unless the level designer gives one; both count as untagged.
-bool IsUntagged(const SceneObject& o) { return o.tag.empty() || o.tag == "Untagged"; }
+bool IsUntagged(const SceneObject& o) { return o.tag.empty() || o.tag == kUntaggedTag; }
 
 /// A scene-object field of a component reached by class name; null when absent or empty.
 SceneObject* ObjectField(const Component& c, const char* field) {

@@ -8,7 +8,7 @@
 #include "platform/physics/body.h"
 #include "platform/scene.h"
 #include "game/contact_names.h"
-#include "player/hook.h"
+#include "player/hazards.h"
 #include "player/player.h"
 
 namespace grapnel {
@@ -105,9 +105,8 @@ void enemy::StepCharge(float dt) {
 }
 
 void enemy::OnTriggerEnter(Area& other) {
-  SceneObject& body = other.object();
+  if (!EnemyTargets || !IsHookHit(other.object())) return;
   Player* hero = Player::ply.get();
-  if (!EnemyTargets || body.name != kHookName || !body.GetComponent<Hook>() || !hero || hero->HookStoppedNow) return;
   if (rb) rb->AddImpulse((transform().position() - hero->transform().position()).xy() * pushPower);
   CancelInvoke("ReturnVel");
   Invoke("ReturnVel", kKnockBackSeconds);
@@ -120,7 +119,7 @@ void enemy::OnTriggerStay(Area& other) {
   // 1. An invulnerable hero is left alone.
   if (hero && hero->Immoral) return;
   // 2. The kill.
-  if (hero && !hero->GameWon && hero->Damagable) {
+  if (MayHurtHero(hero)) {
     TargetNow = false;
     hero->KillPlayer();
   }

@@ -14,7 +14,7 @@ void Hook::Describe(ClassBuilder<Hook>& d) { GRAPNEL_FIELDS(d, Parent, play); }
 void Hook::OnTriggerEnter(Area& other) {
   SceneObject& body = other.object();
   if (body.name == kPlatformerName && Parent) Parent->transform.SetParent(&body);
-  if (body.name == "TriggerGateButtonChecker")
+  if (body.name == kTriggerGateButtonCheckerName)
     if (Component* gate = GetComponentByClassName(body, "Traps")) gate->CallOperation("DoGate");
 }
 
@@ -25,7 +25,7 @@ void Hook::OnTriggerStay(Area& other) {
   if (body.transform.IsChildOf(play->object())) return;
   // Nor does it stick to what it carries itself (friend 3's killing area rides on it).
   if (body.transform.IsChildOf(object())) return;
-  if (play->HookGo && !play->HookOn && body.name != "GatePortalInserted") {
+  if (play->HookGo && !play->HookOn && body.name != kGatePortalInsertedName) {
     play->HookOn = true;
     play->OnceGo = true;
     play->HookGo = false;
