@@ -3,7 +3,7 @@
 #include "level/manager.h"
 #include "game/number_format.h"
 #include "platform/anim/animator.h"
-#include "platform/by_name.h"
+#include "game/pending_classes.h"
 #include "platform/engine.h"
 #include "platform/scene.h"
 #include "platform/ui/ui_image.h"
@@ -57,7 +57,7 @@ void Manager::EndAnimation() {
   SetActiveIfPresent(startScreen, false);
 
   // 2. The zoom: widest in the chapter 2 boss level, else the default.
-  if (FindComponentByClassName(scene(), "Chapter2Boss")) {
+  if (FindPending(scene(), pending::kChapter2Boss)) {
     zoomOut();
   } else {
     DefaultZoom();
@@ -82,7 +82,7 @@ void Manager::EndAnimation() {
 
 void Manager::EndDialouge() {
   if (!follow) return;
-  if (Component* boss = FindComponentByClassName(scene(), "Chapter2Boss")) boss->CallOperation("doCycle");
+  if (Component* boss = FindPending(scene(), pending::kChapter2BossDoCycle)) CallPending(*boss, pending::kChapter2BossDoCycle);
   DialougeSkip = false;
   if (LevelHero* hero = LevelHero::current.get()) hero->CallEndDialougeViaButton();
   SetActiveIfPresent(SkipButton, false);

@@ -2,7 +2,7 @@
 // and presses gate buttons.
 #include "player/hook.h"
 
-#include "platform/by_name.h"
+#include "game/pending_classes.h"
 #include "platform/physics/area.h"
 #include "game/contact_names.h"
 #include "player/player.h"
@@ -15,7 +15,7 @@ void Hook::OnTriggerEnter(Area& other) {
   SceneObject& body = other.object();
   if (body.name == kPlatformerName && Parent) Parent->transform.SetParent(&body);
   if (body.name == kTriggerGateButtonCheckerName)
-    if (Component* gate = GetComponentByClassName(body, "Traps")) gate->CallOperation("DoGate");
+    if (Component* gate = GetPending(body, pending::kTrapsDoGate)) CallPending(*gate, pending::kTrapsDoGate);
 }
 
 void Hook::OnTriggerStay(Area& other) {

@@ -7,7 +7,7 @@
 #include "game/pursuer.h"
 #include "level/manager.h"
 #include "platform/audio/audio_source.h"
-#include "platform/by_name.h"
+#include "game/pending_classes.h"
 #include "platform/render/text_label.h"
 #include "platform/scene.h"
 #include "player/animal_talker.h"
@@ -59,7 +59,7 @@ Sequence Player::Dial() {
     if (manager->SkipButton) manager->SkipButton->SetActive(false);
     manager->DialougeSkip = false;
   }
-  if (Component* boss = FindComponentByClassName(scene(), "Chapter2Boss")) boss->CallOperation("doCycle");
+  if (Component* boss = FindPending(scene(), pending::kChapter2BossDoCycle)) CallPending(*boss, pending::kChapter2BossDoCycle);
   if (Manager* manager = Manager::manage.get()) StartBoss(*manager);
   ShowPlayButtons(true);
 }

@@ -8,7 +8,8 @@
 #include "level/manager.h"
 #include "platform/anim/animator.h"
 #include "platform/audio/audio_source.h"
-#include "platform/by_name.h"
+#include "game/hero_weapon.h"
+#include "game/pending_classes.h"
 #include "platform/engine.h"
 #include "platform/particles/particle_effect.h"
 #include "platform/physics/area.h"
@@ -134,14 +135,8 @@ void Player::SetAnimal() {
   if (manager && manager->LiveDisplay) manager->LiveDisplay->text = std::to_string(manager->Lives);
 
   // Fans push as hard as the friend allows.
-  for (auto& o : scene().objects()) {
-    if (o->destroyed() || !o->active_in_hierarchy()) continue;
-    for (auto& c : o->components()) {
-      if (c->info().name != "Traps" || !c->enabled) continue;
-      auto is_fan = GetFieldByName(*c, "isFan");
-      if (is_fan && is_fan->As<bool>() && *is_fan->As<bool>()) SetFieldByName(*c, "PushPower", Value(FanPushPower));
-    }
-  }
+  for (Component* trap : FindAllPending(scene(), pending::kTrapsIsFan))
+    if (PendingBool(*trap, pending::kTrapsIsFan)) SetPendingField(*trap, pending::kTrapsPushPower, Value(FanPushPower));
 }
 
 void Player::SetAnimalPanel(int Id) {
@@ -203,8 +198,7 @@ void Player::UseAbillty() {
       if (hookSprite) hookSprite->color = kOpaqueWhite;
       if (HookKiller) {
         HookKiller->SetActive(true);
-        if (Component* killer = GetComponentByClassName(*HookKiller, "DamageTrigger"))
-          SetFieldByName(*killer, "isCat", Value(true));
+        if (HeroWeapon* killer = HookKiller->GetComponent<HeroWeapon>()) killer->ArmForHero();
       }
       break;
     case 4:
