@@ -1,13 +1,13 @@
 // enemy: the chase, the patrol and the charge each frame; the kill, the bounce and the knock-back.
 #include "enemies/enemy.h"
 
+#include "game/contact_names.h"
 #include "platform/anim/animator.h"
 #include "platform/debug_draw.h"
 #include "platform/engine.h"
 #include "platform/physics/area.h"
 #include "platform/physics/body.h"
 #include "platform/scene.h"
-#include "game/contact_names.h"
 #include "player/hazards.h"
 #include "player/player.h"
 

@@ -3,10 +3,10 @@
 
 #include "game/pursuer.h"
 #include "game/store_keys.h"
+#include "level/music_undestroyer.h"
 #include "platform/anim/animator.h"
 #include "platform/audio/audio_mixer.h"
 #include "platform/audio/audio_source.h"
-#include "level/music_undestroyer.h"
 #include "platform/engine.h"
 #include "platform/render/camera.h"
 #include "platform/scene.h"

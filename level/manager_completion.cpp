@@ -4,18 +4,18 @@
 #include <cstdio>
 #include <string>
 
-#include "game/pursuer.h"
-#include "level/manager.h"
+#include "game/level_hero.h"
 #include "game/number_format.h"
+#include "game/pursuer.h"
 #include "game/scene_names.h"
 #include "game/store_keys.h"
+#include "level/manager.h"
 #include "platform/audio/audio_source.h"
 #include "platform/engine.h"
 #include "platform/scene.h"
 #include "platform/scene_loader.h"
 #include "platform/store.h"
 #include "platform/ui/ui_text.h"
-#include "game/level_hero.h"
 
 namespace grapnel {
 

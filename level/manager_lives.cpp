@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <string>
 
+#include "game/level_hero.h"
 #include "game/pursuer.h"
-#include "level/manager.h"
 #include "game/scene_names.h"
+#include "level/manager.h"
 #include "platform/audio/audio_source.h"
 #include "platform/engine.h"
 #include "platform/scene.h"
 #include "platform/ui/ui_text.h"
-#include "game/level_hero.h"
 
 namespace grapnel {
 

@@ -1,14 +1,14 @@
 // Manager: the opening sequence (info screen, intro animation, opening dialogue), the info-screen
 // countdown, the pause, the keyboard shortcuts and the press feedback of on-screen controls.
-#include "level/manager.h"
+#include "game/level_hero.h"
 #include "game/number_format.h"
-#include "platform/anim/animator.h"
 #include "game/pending_classes.h"
+#include "level/manager.h"
+#include "platform/anim/animator.h"
 #include "platform/engine.h"
 #include "platform/scene.h"
 #include "platform/ui/ui_image.h"
 #include "platform/ui/ui_text.h"
-#include "game/level_hero.h"
 
 namespace grapnel {
 

@@ -1,10 +1,10 @@
 // LevelGate: the contact reactions of exits, plates, levers and portals.
 #include "objects/level_gate.h"
 
+#include "game/contact_names.h"
 #include "platform/physics/area.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/scene.h"
-#include "game/contact_names.h"
 #include "player/hazards.h"
 #include "player/player.h"
 

@@ -2,9 +2,9 @@
 // and presses gate buttons.
 #include "player/hook.h"
 
+#include "game/contact_names.h"
 #include "game/pending_classes.h"
 #include "platform/physics/area.h"
-#include "game/contact_names.h"
 #include "player/player.h"
 
 namespace grapnel {

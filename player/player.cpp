@@ -1,6 +1,7 @@
 // Player: the hero's fields, level start, the per-frame movement and input, and the hook operations.
 #include "player/player.h"
 
+#include "game/contact_names.h"
 #include "level/manager.h"
 #include "platform/anim/animator.h"
 #include "platform/audio/audio_source.h"
@@ -15,7 +16,6 @@
 #include "platform/ui/ui_image.h"
 #include "platform/ui/ui_rect.h"
 #include "platform/ui/ui_text.h"
-#include "game/contact_names.h"
 
 namespace grapnel {
 

@@ -4,14 +4,14 @@
 #include <string>
 #include <vector>
 
+#include "game/pending_classes.h"
 #include "game/pursuer.h"
+#include "game/typed_text.h"
 #include "level/manager.h"
 #include "platform/audio/audio_source.h"
-#include "game/pending_classes.h"
 #include "platform/render/text_label.h"
 #include "platform/scene.h"
 #include "player/animal_talker.h"
-#include "game/typed_text.h"
 
 namespace grapnel {
 
@@ -36,20 +36,11 @@ void Player::ClearLabel(const Ref<TextLabel>& label) {
   if (label) label->text.clear();
 }
 
-void Player::TypeCharacter(TextLabel* label, const std::string& character) {
-  if (dialSound && !dialSound->IsPlaying()) dialSound->Play();
-  if (label) label->text += character;
-}
-
 void Player::CallDial() { StartSequence("Dial"); }
 
 Sequence Player::Dial() {
-  const std::string line = Talk;
   ClearLabel(dil);
-  for (const std::string& c : TypedCharacters(line)) {
-    TypeCharacter(dil.get(), c);
-    co_await WaitUnscaledSeconds(kOpeningCharSeconds);
-  }
+  co_await TypeLine(dil, dialSound, Talk, kOpeningCharSeconds);
   co_await WaitSeconds(kLineHoldSeconds);
 
   ClearLabel(dil);
@@ -76,12 +67,8 @@ void Player::CallEndDialougeViaButton() {
 }
 
 Sequence Player::Dial3() {
-  const std::string line = Talk3;
   ClearLabel(dil);
-  for (const std::string& c : TypedCharacters(line)) {
-    TypeCharacter(dil.get(), c);
-    co_await WaitUnscaledSeconds(kAngryCharSeconds);
-  }
+  co_await TypeLine(dil, dialSound, Talk3, kAngryCharSeconds);
   co_await WaitSeconds(kLineHoldSeconds);
   ClearLabel(dil);
 }
@@ -103,12 +90,8 @@ void Player::PuzzleCallDia() {
 }
 
 Sequence Player::PuzzleFinishedDialouge() {
-  const std::string line = Talk4;
   ClearLabel(dil);
-  for (const std::string& c : TypedCharacters(line)) {
-    TypeCharacter(dil.get(), c);
-    co_await WaitUnscaledSeconds(kPuzzleCharSeconds);
-  }
+  co_await TypeLine(dil, dialSound, Talk4, kPuzzleCharSeconds);
   co_await WaitSeconds(kLineHoldSeconds);
 
   ClearLabel(dil);

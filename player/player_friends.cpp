@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "game/hero_weapon.h"
+#include "game/pending_classes.h"
 #include "level/manager.h"
 #include "platform/anim/animator.h"
 #include "platform/audio/audio_source.h"
-#include "game/hero_weapon.h"
-#include "game/pending_classes.h"
 #include "platform/engine.h"
 #include "platform/particles/particle_effect.h"
 #include "platform/physics/area.h"

@@ -1,6 +1,7 @@
 // Player: a hit and its death, the protection after a respawn, items the hero carries, the scare.
 #include "player/player.h"
 
+#include "game/contact_names.h"
 #include "game/pursuer.h"
 #include "level/manager.h"
 #include "platform/audio/audio_source.h"
@@ -10,7 +11,6 @@
 #include "platform/scene.h"
 #include "platform/ui/ui_image.h"
 #include "platform/ui/ui_rect.h"
-#include "game/contact_names.h"
 
 namespace grapnel {
 
