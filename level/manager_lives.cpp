@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "game/game_hold.h"
 #include "game/level_hero.h"
 #include "game/pursuer.h"
 #include "game/scene_names.h"
@@ -21,7 +22,6 @@ constexpr double kCheckpointToRespawnSeconds = 1;
 constexpr float kDeathCountdownBonus = 10;
 constexpr float kSurvivalSecondsMax = 60;
 constexpr int kRevivedLives = 1;
-constexpr float kNormalTimeScale = 1;
 
 }  // namespace
 
@@ -79,8 +79,7 @@ void Manager::FreeRevive() {
     RevivePlayer();
     if (LevelHero* hero = LevelHero::current.get()) hero->ReceiveAbilityFree();
   }
-  SetActiveIfPresent(MoreAbility, false);
-  engine().time.set_scale(kNormalTimeScale);
+  ResumeGame(engine(), MoreAbility);
 }
 
 void Manager::RevivePlayer() {
@@ -95,25 +94,24 @@ void Manager::RevivePlayer() {
 
 void Manager::FreeRewardAbility() {
   if (AbOnceGet) return;
-  engine().time.set_scale(kNormalTimeScale);
+  ResumeGame(engine(), MoreAbility);
   AbOnceGet = true;
-  SetActiveIfPresent(MoreAbility, false);
   if (LevelHero* hero = LevelHero::current.get()) hero->ReceiveAbilityFree();
 }
 
 void Manager::Restart() {
-  engine().time.set_scale(kNormalTimeScale);
+  ResumeGame(engine());
   GoTimer = false;
   engine().LoadScene(scene().name());
 }
 
 void Manager::ExitLevel() {
-  engine().time.set_scale(kNormalTimeScale);
+  ResumeGame(engine());
   GoTimer = false;
   engine().LoadScene(kMainMenuScene);
 }
 
-void Manager::ReturnTime() { engine().time.set_scale(kNormalTimeScale); }
+void Manager::ReturnTime() { ResumeGame(engine()); }
 
 void Manager::ShowLives() {
   if (LiveDisplay) LiveDisplay->text = std::to_string(Lives);

@@ -1,8 +1,10 @@
 // Manager: the opening sequence (info screen, intro animation, opening dialogue), the info-screen
 // countdown, the pause, the keyboard shortcuts and the press feedback of on-screen controls.
+#include "game/game_hold.h"
 #include "game/level_hero.h"
 #include "game/number_format.h"
 #include "game/pending_classes.h"
+#include "game/press_feedback.h"
 #include "level/manager.h"
 #include "platform/anim/animator.h"
 #include "platform/engine.h"
@@ -14,9 +16,6 @@ namespace grapnel {
 
 namespace {
 
-constexpr float kPressScale = 1.1f;
-constexpr float kPausedTimeScale = 0;
-constexpr float kNormalTimeScale = 1;
 constexpr const char* kPlayLabel = "Play";
 constexpr const char* kPlayCountdownPrefix = "Play ";
 // Keyboard shortcuts.
@@ -150,8 +149,7 @@ void Manager::StepPauseKey() {
 
 void Manager::OpenPause() {
   Paused = true;
-  SetActiveIfPresent(PauseScreen, true);
-  engine().time.set_scale(kPausedTimeScale);
+  HoldGame(engine(), PauseScreen);
   GoTimer = false;
 }
 
@@ -160,19 +158,11 @@ void Manager::OpenPause() {
 void Manager::ClosePause() {
   Paused = false;
   GoTimer = true;
-  SetActiveIfPresent(PauseScreen, false);
-  engine().time.set_scale(kNormalTimeScale);
+  ResumeGame(engine(), PauseScreen);
 }
 
-void Manager::SizeButtonDown(SceneObject* it) {
-  if (!it) return;
-  Vec3 s = it->transform.local_scale();
-  it->transform.SetLocalScale({s.x / kPressScale, s.y / kPressScale, s.z / kPressScale});
-}
+void Manager::SizeButtonDown(SceneObject* it) { PressControl(it); }
 
-void Manager::SizeButtonUp(SceneObject* it) {
-  if (!it) return;
-  it->transform.SetLocalScale(it->transform.local_scale() * kPressScale);
-}
+void Manager::SizeButtonUp(SceneObject* it) { ReleaseControl(it); }
 
 }  // namespace grapnel

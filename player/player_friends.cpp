@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "game/game_hold.h"
 #include "game/hero_weapon.h"
 #include "game/pending_classes.h"
 #include "level/manager.h"
@@ -57,8 +58,6 @@ constexpr float kCircleRenewInterval = 0.25f;
 constexpr float kLifeAfterKillDelay = 3.0f;
 constexpr int kShrinkingFriend = 1;        // the friend whose ability shrinks him
 constexpr int kUnlocked = 1;               // stored value of an available extra friend
-constexpr float kHeldStillTimeScale = 0;   // while the refill panel is open
-constexpr float kNormalTimeScale = 1;
 
 // Ability lengths, by friend.
 constexpr float kAbilitySeconds[] = {2.0f, 5.5f, 4.5f, 4.0f, 4.0f, 2.1f, 1.0f};
@@ -160,8 +159,7 @@ void Player::UseAbillty() {
       SetActiveIfPresent(manager->FreeTxt, true);
       SetActiveIfPresent(manager->FreeReviveButton, false);
       SetActiveIfPresent(manager->FreeReviveTxt, false);
-      SetActiveIfPresent(manager->MoreAbility, true);
-      engine().time.set_scale(kHeldStillTimeScale);
+      HoldGame(engine(), manager->MoreAbility);
     }
     return;
   }
@@ -283,9 +281,9 @@ void Player::GetSetLive() {
 
 void Player::ReceiveAbilityFree() {
   if (IsFriend(OurAnimal) && haveAbillty < kFriends[OurAnimal].ability_uses) haveAbillty = kFriends[OurAnimal].ability_uses;
-  engine().time.set_scale(kNormalTimeScale);
   ShowAbilityCount();
-  if (Manager* manager = Manager::manage.get()) SetActiveIfPresent(manager->MoreAbility, false);
+  Manager* manager = Manager::manage.get();
+  ResumeGame(engine(), manager ? manager->MoreAbility : Ref<SceneObject>());
 }
 
 void Player::SetAbilityButtonAlpha(float alpha) {
