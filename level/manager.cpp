@@ -95,7 +95,10 @@ void Manager::Start() {
     Zoomer = main;
   }
 
-  // 9. The info screen (or the picture before it) a moment later.
+  // 9. The camera follow, as a late step of every frame.
+  StartSequence(kLateCameraFollow, FollowAfterEveryMove());
+
+  // 10. The info screen (or the picture before it) a moment later.
   Invoke(EnableRealInfo ? "EnableRealInfoImage" : "EnableInfo", kInfoScreenDelay);
 }
 
@@ -107,7 +110,6 @@ void Manager::Update() {
   StepSurvivalCountdown();
   StepInfoCountdown();
   StepCloseInfoKey();
-  StepCameraFollow();
   StepRestartKey();
   StepPauseKey();
 }
