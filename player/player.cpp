@@ -71,6 +71,7 @@ void Player::DescribeDebug(DebugDraw& draw) const {
 }
 
 void Player::Describe(ClassBuilder<Player>& d) {
+  // Fields in the level designer's order (the class reference lists them so).
   GRAPNEL_FIELDS(d, NextLevel, spriteAnim, Hook, DeathEffect, KeyPoint, RecordPoint, WinScreen,
       PickupEffect, Rotater, HookAudioDestroy, Chains, HookPoint, Cam, Chapter1Boss, HookSpeed,
       ChainLimitFloat, doubler, HookGo, PlayerGo, HookOn, OnceGo, KillOnce, GameWon, WaitforStart,
