@@ -1,11 +1,12 @@
 // Manager: the opening sequence (info screen, intro animation, opening dialogue), the info-screen
 // countdown, the pause, the keyboard shortcuts and the press feedback of on-screen controls.
+#include "level/manager.h"
+
 #include "game/game_hold.h"
 #include "game/level_hero.h"
 #include "game/number_format.h"
 #include "game/pending_classes.h"
 #include "game/press_feedback.h"
-#include "level/manager.h"
 #include "platform/anim/animator.h"
 #include "platform/engine.h"
 #include "platform/scene.h"
