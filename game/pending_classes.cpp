@@ -1,8 +1,6 @@
 // The table of by-name members of classes not built yet, its check, and the calls through it.
 #include "game/pending_classes.h"
 
-#include <iterator>
-
 #include "platform/by_name.h"
 #include "platform/component.h"
 #include "platform/scene.h"
