@@ -2,7 +2,8 @@
 #include "enemies/damage_trigger.h"
 
 #include "enemies/enemy.h"
-#include "platform/by_name.h"
+#include "game/contact_names.h"
+#include "game/pending_classes.h"
 #include "platform/engine.h"
 #include "platform/physics/area.h"
 #include "platform/scene.h"
@@ -13,27 +14,15 @@ namespace grapnel {
 namespace {
 
 /// Scene objects carry an empty tag unless the level designer gives one; both count as untagged.
-bool IsUntagged(const SceneObject& o) { return o.tag.empty() || o.tag == "Untagged"; }
-
-/// A scene-object field of a component reached by class name; null when absent or empty.
-SceneObject* ObjectField(const Component& c, const char* field) {
-  std::optional<Value> v = GetFieldByName(c, field);
-  if (!v) return nullptr;
-  SceneObject* const* p = v->As<SceneObject*>();
-  return p ? *p : nullptr;
-}
-
-bool BoolField(const Component& c, const char* field) {
-  std::optional<Value> v = GetFieldByName(c, field);
-  const bool* p = v ? v->As<bool>() : nullptr;
-  return p && *p;
-}
+bool IsUntagged(const SceneObject& o) { return o.tag.empty() || o.tag == kUntaggedTag; }
 
 }  // namespace
 
 void DamageTrigger::Describe(ClassBuilder<DamageTrigger>& d) {
   GRAPNEL_FIELDS(d, isCat, Mover, MoveSpeed, DestroyTime, Parent);
 }
+
+void DamageTrigger::ArmForHero() { isCat = true; }
 
 void DamageTrigger::Start() {
   if (Player* hero = Player::ply.get()) effect = hero->DeathEffect;
@@ -71,20 +60,21 @@ void DamageTrigger::KillWhatIsIn(Area& other) {
   // 1. A patrolling enemy; never the pursuer.
   if (enemy* walker = body.GetComponent<enemy>(); walker && !walker->Target) Kill(body, death_effect, &body);
   // 2. Attacking bats and 3. skeletons.
-  if (GetComponentByClassName(body, "BatsAttack")) Kill(body, death_effect, &body);
-  if (GetComponentByClassName(body, "TheSkeletons")) Kill(body, death_effect, &body);
+  if (GetPending(body, pending::kBatsAttack)) Kill(body, death_effect, &body);
+  if (GetPending(body, pending::kTheSkeletons)) Kill(body, death_effect, &body);
   // 4. A hanging enemy goes with everything it hangs from.
-  if (Component* hanging = GetComponentByClassName(body, "HandingEnemy"))
-    Kill(body, death_effect, ObjectField(*hanging, "holderofAll"));
+  if (Component* hanging = GetPending(body, pending::kHandingEnemyHolderofAll))
+    Kill(body, death_effect, PendingObject(*hanging, pending::kHandingEnemyHolderofAll));
   // 5. A breakable spike, with its own effect when it has one.
-  if (Component* spike = GetComponentByClassName(body, "Spikes"); spike && BoolField(*spike, "DestroyIfTouched")) {
-    SceneObject* own_effect = ObjectField(*spike, "destroyEffect");
-    SceneObject* parent = ObjectField(*spike, "Parent");
+  if (Component* spike = GetPending(body, pending::kSpikesDestroyIfTouched);
+      spike && PendingBool(*spike, pending::kSpikesDestroyIfTouched)) {
+    SceneObject* own_effect = PendingObject(*spike, pending::kSpikesDestroyEffect);
+    SceneObject* parent = PendingObject(*spike, pending::kSpikesParent);
     Kill(body, own_effect ? own_effect : death_effect, parent ? parent : &spike->object());
   }
   // 6. An arrow.
-  if (Component* trap = GetComponentByClassName(body, "Traps"); trap && BoolField(*trap, "ArrowIs"))
-    Kill(body, ObjectField(*trap, "ImpactEffect"), &trap->object());
+  if (Component* trap = GetPending(body, pending::kTrapsArrowIs); trap && PendingBool(*trap, pending::kTrapsArrowIs))
+    Kill(body, PendingObject(*trap, pending::kTrapsImpactEffect), &trap->object());
 }
 
 }  // namespace grapnel

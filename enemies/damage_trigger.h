@@ -2,11 +2,11 @@
 // it; may travel along its right axis and remove itself after a set time.
 #pragma once
 
-#include "platform/component.h"
+#include "game/hero_weapon.h"
 
 namespace grapnel {
 
-class DamageTrigger : public Component {
+class DamageTrigger : public HeroWeapon {
   GRAPNEL_COMPONENT(DamageTrigger)
  private:
   /// Spawned where a victim dies; the hero's death effect, taken at level start.
@@ -24,6 +24,8 @@ class DamageTrigger : public Component {
   /// What travels and is destroyed; when empty, this object.
   Ref<SceneObject> Parent;
 
+  /// Sets isCat.
+  void ArmForHero() override;
   void Start() override;
   void Update() override;
   /// Kills untagged victims in the area: a patrolling enemy, attacking bats, skeletons, a hanging

@@ -1,14 +1,14 @@
 // enemy: the chase, the patrol and the charge each frame; the kill, the bounce and the knock-back.
 #include "enemies/enemy.h"
 
+#include "game/contact_names.h"
 #include "platform/anim/animator.h"
 #include "platform/debug_draw.h"
 #include "platform/engine.h"
 #include "platform/physics/area.h"
 #include "platform/physics/body.h"
 #include "platform/scene.h"
-#include "game/contact_names.h"
-#include "player/hook.h"
+#include "player/hazards.h"
 #include "player/player.h"
 
 namespace grapnel {
@@ -105,9 +105,8 @@ void enemy::StepCharge(float dt) {
 }
 
 void enemy::OnTriggerEnter(Area& other) {
-  SceneObject& body = other.object();
+  if (!EnemyTargets || !IsHookHit(other.object())) return;
   Player* hero = Player::ply.get();
-  if (!EnemyTargets || body.name != kHookName || !body.GetComponent<Hook>() || !hero || hero->HookStoppedNow) return;
   if (rb) rb->AddImpulse((transform().position() - hero->transform().position()).xy() * pushPower);
   CancelInvoke("ReturnVel");
   Invoke("ReturnVel", kKnockBackSeconds);
@@ -120,7 +119,7 @@ void enemy::OnTriggerStay(Area& other) {
   // 1. An invulnerable hero is left alone.
   if (hero && hero->Immoral) return;
   // 2. The kill.
-  if (hero && !hero->GameWon && hero->Damagable) {
+  if (MayHurtHero(hero)) {
     TargetNow = false;
     hero->KillPlayer();
   }
@@ -142,6 +141,13 @@ void enemy::ForBoss() {
   }
   Invoke("retrunRb", kBounceSeconds);
 }
+
+void enemy::StartChase() {
+  enabled = true;
+  Target = true;
+}
+
+void enemy::ResumeChase() { TargetNow = true; }
 
 void enemy::RageBoss() {
   SoFast = true;

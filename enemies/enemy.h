@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "platform/component.h"
+#include "game/pursuer.h"
 
 namespace grapnel {
 
@@ -12,7 +12,7 @@ class Animator;
 class Body;
 class Player;
 
-class enemy : public Component {
+class enemy : public Pursuer {
   GRAPNEL_COMPONENT(enemy)
  public:
   // Fields in the order the level designer and the other components know them; the private
@@ -73,7 +73,11 @@ class enemy : public Component {
 
   /// The pursuer's reaction to a kill: restarts the rage rhythm, laughs and bounces for 3 s.
   /// Once per bounce; called by the contact and by the level manager's death sequence.
-  void ForBoss();
+  void ForBoss() override;
+  /// Wakes the pursuer after the opening line: enabled, in pursuer mode.
+  void StartChase() override;
+  /// Sets TargetNow: the chase goes on after the hero's respawn protection.
+  void ResumeChase() override;
   /// Doubles the pursuer's speed for 1 s.
   void RageBoss();
   /// Ends a knock-back: the body stops and the enemy may charge again.

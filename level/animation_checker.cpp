@@ -1,6 +1,7 @@
 // AnimationChecker: impact sound and camera shake of a trap that strikes on screen.
 #include "level/animation_checker.h"
 
+#include "game/contact_names.h"
 #include "game/store_keys.h"
 #include "platform/audio/audio_source.h"
 #include "platform/engine.h"
@@ -13,7 +14,6 @@ namespace grapnel {
 
 namespace {
 
-constexpr const char* kShakerName = "CameraFollow";
 constexpr double kShakeSettleSeconds = 0.005;
 /// The holder's depth while it shakes.
 constexpr float kShakeDepth = -10;
@@ -25,7 +25,7 @@ void AnimationChecker::Describe(ClassBuilder<AnimationChecker>& d) {
   GRAPNEL_OPERATIONS(d, ShakeScreen);
 }
 
-void AnimationChecker::Start() { Shaker = scene().Find(kShakerName); }
+void AnimationChecker::Start() { Shaker = scene().Find(kCameraFollowName); }
 
 void AnimationChecker::Update() {
   True = false;

@@ -1,12 +1,12 @@
 // Manager: its fields and operations, creation, level start and the per-frame work in its order.
 #include "level/manager.h"
 
-#include "enemies/enemy.h"
+#include "game/pursuer.h"
 #include "game/store_keys.h"
+#include "level/music_undestroyer.h"
 #include "platform/anim/animator.h"
 #include "platform/audio/audio_mixer.h"
 #include "platform/audio/audio_source.h"
-#include "platform/by_name.h"
 #include "platform/engine.h"
 #include "platform/render/camera.h"
 #include "platform/scene.h"
@@ -20,8 +20,6 @@ namespace {
 constexpr float kSurvivalSeconds = 60;
 constexpr float kInfoScreenDelay = 1.25f;
 constexpr int kFifthLevel = 5;
-constexpr int kFinaleMusicClip = 1;
-constexpr int kLevelMusicClip = 2;
 constexpr int kQualityLow = 0;
 constexpr int kQualityMedium = 1;
 constexpr const char* kVolumeParameter = "Volume";
@@ -59,10 +57,9 @@ void Manager::Start() {
   TimerWait = kSurvivalSeconds;
 
   // 2. The music keeper plays this level's clip, and its source becomes the level music.
-  if (Component* keeper = FindComponentByClassName(scene(), "MusicUnDestroyer")) {
-    keeper->CallOperation("ChangeMusic", NumberLevel == kFifthLevel ? kFinaleMusicClip : kLevelMusicClip);
-    if (auto value = GetFieldByName(*keeper, "TheMusic"))
-      if (auto source = value->As<Component*>()) Music = dynamic_cast<AudioSource*>(*source);
+  if (MusicUnDestroyer* keeper = scene().FindFirst<MusicUnDestroyer>()) {
+    keeper->ChangeMusic(NumberLevel == kFifthLevel ? MusicUnDestroyer::kFifthLevelClip : MusicUnDestroyer::kLevelClip);
+    Music = keeper->TheMusic;
   }
   if (Music && !Music->IsPlaying()) Music->Play();
 
@@ -98,7 +95,10 @@ void Manager::Start() {
     Zoomer = main;
   }
 
-  // 9. The info screen (or the picture before it) a moment later.
+  // 9. The camera follow, as a late step of every frame.
+  StartSequence(kLateCameraFollow, FollowAfterEveryMove());
+
+  // 10. The info screen (or the picture before it) a moment later.
   Invoke(EnableRealInfo ? "EnableRealInfoImage" : "EnableInfo", kInfoScreenDelay);
 }
 
@@ -110,7 +110,6 @@ void Manager::Update() {
   StepSurvivalCountdown();
   StepInfoCountdown();
   StepCloseInfoKey();
-  StepCameraFollow();
   StepRestartKey();
   StepPauseKey();
 }

@@ -15,8 +15,8 @@ class Animator;
 class AudioMixer;
 class AudioSource;
 class Camera;
+class Pursuer;
 class UiText;
-class enemy;
 
 class Manager : public Component {
   GRAPNEL_COMPONENT(Manager)
@@ -78,7 +78,7 @@ class Manager : public Component {
   Ref<AudioMixer> audioMix;
   Ref<AudioMixer> MusicMix;
   /// The chasing pursuer; present, the level is a survival countdown. Optional.
-  Ref<enemy> Boss;
+  Ref<Pursuer> Boss;
   /// The survival countdown runs.
   bool lastLevel = false;
   /// A friend has been chosen; gates the keyboard shortcuts.
@@ -151,8 +151,8 @@ class Manager : public Component {
   /// Level start: music, volumes, chapter key, quality sets, checkpoint, camera, and the info
   /// screen 1.25 s later.
   void Start() override;
-  /// Level timer, keys, touch zoom, zoom bands, survival countdown, info countdown, camera follow,
-  /// restart and pause keys, in that order.
+  /// Level timer, keys, touch zoom, zoom bands, survival countdown, info countdown, restart and
+  /// pause keys, in that order. The camera follow comes later in the frame (FollowAfterEveryMove).
   void Update() override;
 
   // Lives, death and revive.
@@ -240,10 +240,16 @@ class Manager : public Component {
   void StepSurvivalCountdown();
   void StepInfoCountdown();
   void StepCloseInfoKey();
-  void StepCameraFollow();
   void StepRestartKey();
   void StepPauseKey();
 
+  /// The name of the camera follow's late step.
+  static constexpr const char* kLateCameraFollow = "LateCameraFollow";
+  /// The camera follow, once a frame after every component's per-frame step and the timed calls
+  /// (sequences resume last), so the camera shows the hero where he is at the end of this frame
+  /// rather than where he was at the end of the last one.
+  Sequence FollowAfterEveryMove();
+  void StepCameraFollow();
   /// Writes the label and, when the band changes, restarts the label display.
   void SetZoomBand(int band, const char* label);
   /// The main camera, taken on first use when the level start has not set it yet.

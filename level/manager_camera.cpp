@@ -93,6 +93,13 @@ void Manager::SetCamForPuzzle(bool On) {
   SetZoomBand(kDefaultBand, kPuzzleZoomLabel);
 }
 
+Sequence Manager::FollowAfterEveryMove() {
+  for (;;) {
+    StepCameraFollow();
+    co_await NextFrame();
+  }
+}
+
 Sequence Manager::enableZoomDisplayer() {
   Ref<SceneObject> holder = ZoomHolder;
   if (holder) holder->SetActive(true);

@@ -4,18 +4,18 @@
 #include <cstdio>
 #include <string>
 
-#include "enemies/enemy.h"
-#include "level/manager.h"
+#include "game/level_hero.h"
 #include "game/number_format.h"
+#include "game/pursuer.h"
 #include "game/scene_names.h"
 #include "game/store_keys.h"
+#include "level/manager.h"
 #include "platform/audio/audio_source.h"
 #include "platform/engine.h"
 #include "platform/scene.h"
 #include "platform/scene_loader.h"
 #include "platform/store.h"
 #include "platform/ui/ui_text.h"
-#include "player/player.h"
 
 namespace grapnel {
 
@@ -44,7 +44,7 @@ void Manager::StepSurvivalCountdown() {
     engine().store().SetInt(kNextChapterUnlockedKey, ChapterNumber);
     if (DeathSound) DeathSound->Play();
     lastLevel = false;
-    if (Player* hero = Player::ply.get()) hero->CallWin();
+    if (LevelHero* hero = LevelHero::current.get()) hero->CallWin();
     if (SceneObject* boss = Boss ? &Boss->object() : nullptr) {
       if (deathEffect) scene().Clone(*deathEffect, boss->transform.position(), boss->transform.rotation());
       scene().Destroy(boss);
@@ -97,14 +97,13 @@ void Manager::UnlockNextLevel() {
 }
 
 void Manager::GoToTheNextLevel() {
-  if (Player* hero = Player::ply.get())
-    if (hero->WinScreen) hero->WinScreen->SetActive(true);
+  if (LevelHero* hero = LevelHero::current.get()) hero->ShowLoadingScreen();
   Invoke("DoNextLevel", kNextLevelDelay);
 }
 
 void Manager::DoNextLevel() {
-  Player* hero = Player::ply.get();
-  const std::string next = hero ? hero->NextLevel : std::string();
+  LevelHero* hero = LevelHero::current.get();
+  const std::string next = hero ? hero->next_level() : std::string();
   SceneLoader& loader = engine().loader();
   if (loader.SceneExists(next)) {
     engine().LoadScene(next);

@@ -3,15 +3,15 @@
 #include <algorithm>
 #include <string>
 
-#include "enemies/enemy.h"
-#include "level/manager.h"
+#include "game/game_hold.h"
+#include "game/level_hero.h"
+#include "game/pursuer.h"
 #include "game/scene_names.h"
+#include "level/manager.h"
 #include "platform/audio/audio_source.h"
 #include "platform/engine.h"
-#include "platform/particles/particle_effect.h"
 #include "platform/scene.h"
 #include "platform/ui/ui_text.h"
-#include "player/player.h"
 
 namespace grapnel {
 
@@ -22,7 +22,6 @@ constexpr double kCheckpointToRespawnSeconds = 1;
 constexpr float kDeathCountdownBonus = 10;
 constexpr float kSurvivalSecondsMax = 60;
 constexpr int kRevivedLives = 1;
-constexpr float kNormalTimeScale = 1;
 
 }  // namespace
 
@@ -78,10 +77,9 @@ void Manager::FreeRevive() {
     Lives = kRevivedLives;
     ShowLives();
     RevivePlayer();
-    if (Player* hero = Player::ply.get()) hero->ReceiveAbilityFree();
+    if (LevelHero* hero = LevelHero::current.get()) hero->ReceiveAbilityFree();
   }
-  SetActiveIfPresent(MoreAbility, false);
-  engine().time.set_scale(kNormalTimeScale);
+  ResumeGame(engine(), MoreAbility);
 }
 
 void Manager::RevivePlayer() {
@@ -90,31 +88,30 @@ void Manager::RevivePlayer() {
   GoTimer = true;
   if (Boss) lastLevel = true;
   ShowHero();
-  if (Player* hero = Player::ply.get()) hero->ReceiveAbilityFree();
+  if (LevelHero* hero = LevelHero::current.get()) hero->ReceiveAbilityFree();
   ShowLives();
 }
 
 void Manager::FreeRewardAbility() {
   if (AbOnceGet) return;
-  engine().time.set_scale(kNormalTimeScale);
+  ResumeGame(engine(), MoreAbility);
   AbOnceGet = true;
-  SetActiveIfPresent(MoreAbility, false);
-  if (Player* hero = Player::ply.get()) hero->ReceiveAbilityFree();
+  if (LevelHero* hero = LevelHero::current.get()) hero->ReceiveAbilityFree();
 }
 
 void Manager::Restart() {
-  engine().time.set_scale(kNormalTimeScale);
+  ResumeGame(engine());
   GoTimer = false;
   engine().LoadScene(scene().name());
 }
 
 void Manager::ExitLevel() {
-  engine().time.set_scale(kNormalTimeScale);
+  ResumeGame(engine());
   GoTimer = false;
   engine().LoadScene(kMainMenuScene);
 }
 
-void Manager::ReturnTime() { engine().time.set_scale(kNormalTimeScale); }
+void Manager::ReturnTime() { ResumeGame(engine()); }
 
 void Manager::ShowLives() {
   if (LiveDisplay) LiveDisplay->text = std::to_string(Lives);
@@ -122,11 +119,11 @@ void Manager::ShowLives() {
 
 void Manager::ShowHero() {
   if (RespawnSound) RespawnSound->Play();
-  Player* hero = Player::ply.get();
+  LevelHero* hero = LevelHero::current.get();
   SceneObject* body = hero ? &hero->object() : Playerr.get();
   if (body) body->SetActive(true);
   if (!hero) return;
-  if (hero->respawnEffect) hero->respawnEffect->Play();
+  hero->PlayRespawnEffect();
   hero->PauseDamager();
 }
 

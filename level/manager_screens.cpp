@@ -1,22 +1,22 @@
 // Manager: the opening sequence (info screen, intro animation, opening dialogue), the info-screen
 // countdown, the pause, the keyboard shortcuts and the press feedback of on-screen controls.
 #include "level/manager.h"
+
+#include "game/game_hold.h"
+#include "game/level_hero.h"
 #include "game/number_format.h"
+#include "game/pending_classes.h"
+#include "game/press_feedback.h"
 #include "platform/anim/animator.h"
-#include "platform/by_name.h"
 #include "platform/engine.h"
 #include "platform/scene.h"
 #include "platform/ui/ui_image.h"
 #include "platform/ui/ui_text.h"
-#include "player/player.h"
 
 namespace grapnel {
 
 namespace {
 
-constexpr float kPressScale = 1.1f;
-constexpr float kPausedTimeScale = 0;
-constexpr float kNormalTimeScale = 1;
 constexpr const char* kPlayLabel = "Play";
 constexpr const char* kPlayCountdownPrefix = "Play ";
 // Keyboard shortcuts.
@@ -28,12 +28,12 @@ constexpr const char* kPauseKey = "escape";
 
 /// The hero's ability control, shown together with the pull control once play starts.
 void ShowAbilityControl() {
-  if (Player* hero = Player::ply.get())
-    if (hero->AbilltyButton) hero->AbilltyButton->object().SetActive(true);
+  if (LevelHero* hero = LevelHero::current.get())
+    hero->ShowAbilityControl();
 }
 
 void SetHeroAnimal() {
-  if (Player* hero = Player::ply.get()) hero->SetAnimal();
+  if (LevelHero* hero = LevelHero::current.get()) hero->SetAnimal();
 }
 
 }  // namespace
@@ -57,7 +57,7 @@ void Manager::EndAnimation() {
   SetActiveIfPresent(startScreen, false);
 
   // 2. The zoom: widest in the chapter 2 boss level, else the default.
-  if (FindComponentByClassName(scene(), "Chapter2Boss")) {
+  if (FindPending(scene(), pending::kChapter2Boss)) {
     zoomOut();
   } else {
     DefaultZoom();
@@ -76,15 +76,15 @@ void Manager::EndAnimation() {
   CancelInvoke("EndAnimation");
   if (CameraAnim) CameraAnim->enabled = false;
   follow = true;
-  if (Player* hero = Player::ply.get()) hero->CallDial();
+  if (LevelHero* hero = LevelHero::current.get()) hero->CallDial();
   DialougeSkip = true;
 }
 
 void Manager::EndDialouge() {
   if (!follow) return;
-  if (Component* boss = FindComponentByClassName(scene(), "Chapter2Boss")) boss->CallOperation("doCycle");
+  if (Component* boss = FindPending(scene(), pending::kChapter2BossDoCycle)) CallPending(*boss, pending::kChapter2BossDoCycle);
   DialougeSkip = false;
-  if (Player* hero = Player::ply.get()) hero->CallEndDialougeViaButton();
+  if (LevelHero* hero = LevelHero::current.get()) hero->CallEndDialougeViaButton();
   SetActiveIfPresent(SkipButton, false);
   SetActiveIfPresent(pullButton, true);
   ShowAbilityControl();
@@ -150,8 +150,7 @@ void Manager::StepPauseKey() {
 
 void Manager::OpenPause() {
   Paused = true;
-  SetActiveIfPresent(PauseScreen, true);
-  engine().time.set_scale(kPausedTimeScale);
+  HoldGame(engine(), PauseScreen);
   GoTimer = false;
 }
 
@@ -160,19 +159,11 @@ void Manager::OpenPause() {
 void Manager::ClosePause() {
   Paused = false;
   GoTimer = true;
-  SetActiveIfPresent(PauseScreen, false);
-  engine().time.set_scale(kNormalTimeScale);
+  ResumeGame(engine(), PauseScreen);
 }
 
-void Manager::SizeButtonDown(SceneObject* it) {
-  if (!it) return;
-  Vec3 s = it->transform.local_scale();
-  it->transform.SetLocalScale({s.x / kPressScale, s.y / kPressScale, s.z / kPressScale});
-}
+void Manager::SizeButtonDown(SceneObject* it) { PressControl(it); }
 
-void Manager::SizeButtonUp(SceneObject* it) {
-  if (!it) return;
-  it->transform.SetLocalScale(it->transform.local_scale() * kPressScale);
-}
+void Manager::SizeButtonUp(SceneObject* it) { ReleaseControl(it); }
 
 }  // namespace grapnel

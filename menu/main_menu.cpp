@@ -2,9 +2,10 @@
 // the item animations (pop-in and rocking).
 #include "menu/main_menu.h"
 
-#include "level/music_undestroyer.h"
 #include "game/number_format.h"
+#include "game/press_feedback.h"
 #include "game/store_keys.h"
+#include "level/music_undestroyer.h"
 #include "platform/audio/audio_mixer.h"
 #include "platform/audio/audio_source.h"
 #include "platform/engine.h"
@@ -19,7 +20,6 @@ namespace grapnel {
 
 namespace {
 
-constexpr float kPressScale = 1.1f;
 // The pop-in: items shrink by this factor and grow back, one after another.
 constexpr float kPopScale = 1.2f;
 constexpr double kPopStartDelay = 0.15;
@@ -157,11 +157,11 @@ void MainMenu::GoOptionsScreen() {
 }
 
 void MainMenu::SizeButtonDown(SceneObject* it) {
-  if (it) DivideScale(*it, kPressScale);
+  PressControl(it);
 }
 
 void MainMenu::SizeButtonUp(SceneObject* it) {
-  if (it) MultiplyScale(*it, kPressScale);
+  ReleaseControl(it);
 }
 
 void MainMenu::OpenTheMenu(int WhichMenu) {

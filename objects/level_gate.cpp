@@ -1,21 +1,16 @@
 // LevelGate: the contact reactions of exits, plates, levers and portals.
 #include "objects/level_gate.h"
 
+#include "game/contact_names.h"
 #include "platform/physics/area.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/scene.h"
-#include "game/contact_names.h"
-#include "player/hook.h"
+#include "player/hazards.h"
 #include "player/player.h"
 
 namespace grapnel {
 
 namespace {
-
-/// The chain piece whose entry hides the chain's visual root.
-constexpr const char* kHookDisableName = "HookDisable";
-
-bool IsHook(const SceneObject& o) { return o.name == kHookName && o.GetComponent<Hook>() != nullptr; }
 
 }  // namespace
 

@@ -17,19 +17,57 @@ struct SequenceWait {
 };
 
 /// The return type of a sequence routine: `Sequence Player::Dial3() { ...; co_await WaitSeconds(1); }`.
-/// Start it with Component::StartSequence, which runs it at once up to its first wait.
+/// Start it with Component::StartSequence, which runs it at once up to its first wait. Inside a
+/// sequence, `co_await Child(...)` runs another routine as a part of it: the child starts at once,
+/// its waits are the sequence's waits, the parent goes on when it ends, and stopping the
+/// sequence stops the child with it.
 class Sequence {
  public:
+  struct promise_type;
+  using Handle = std::coroutine_handle<promise_type>;
+
   struct promise_type {
+    /// The wait of the whole sequence; kept in its outermost routine, whichever child set it.
     SequenceWait wait;
-    Sequence get_return_object() { return Sequence(std::coroutine_handle<promise_type>::from_promise(*this)); }
-    /// Suspended at birth so the scene can adopt it before its first step runs.
+    /// In a child: the routine that awaits it, and the outermost one.
+    Handle continuation;
+    Handle root;
+    /// In the outermost routine: the innermost child now running (empty: the routine itself).
+    Handle leaf;
+
+    promise_type& RootPromise() { return root ? root.promise() : *this; }
+    Sequence get_return_object() { return Sequence(Handle::from_promise(*this)); }
+    /// Suspended at birth so the scene can adopt it (or the awaiting parent start it).
     std::suspend_always initial_suspend() noexcept { return {}; }
-    std::suspend_always final_suspend() noexcept { return {}; }
+    /// A child hands control back to its parent; the outermost routine stays suspended.
+    struct FinalAwaiter {
+      bool await_ready() const noexcept { return false; }
+      std::coroutine_handle<> await_suspend(Handle h) noexcept {
+        promise_type& p = h.promise();
+        if (!p.continuation) return std::noop_coroutine();
+        p.RootPromise().leaf = p.continuation == p.root ? Handle{} : p.continuation;
+        return p.continuation;
+      }
+      void await_resume() const noexcept {}
+    };
+    FinalAwaiter final_suspend() noexcept { return {}; }
     void return_void() {}
     void unhandled_exception() { throw; }
   };
-  using Handle = std::coroutine_handle<promise_type>;
+
+  /// Awaiting a child routine: it runs at once inside the awaiting sequence.
+  struct ChildAwaiter {
+    Handle child;
+    bool await_ready() const noexcept { return !child || child.done(); }
+    std::coroutine_handle<> await_suspend(Handle parent) noexcept {
+      promise_type& p = child.promise();
+      p.continuation = parent;
+      p.root = parent.promise().root ? parent.promise().root : parent;
+      p.root.promise().leaf = child;
+      return child;
+    }
+    void await_resume() const noexcept {}
+  };
 
   Sequence() = default;
   explicit Sequence(Handle h) : handle_(h) {}
@@ -43,12 +81,19 @@ class Sequence {
   }
   Sequence(const Sequence&) = delete;
   Sequence& operator=(const Sequence&) = delete;
+  /// Destroys the routine's frame, and with it any child it is awaiting.
   ~Sequence() {
     if (handle_) handle_.destroy();
   }
 
+  /// `co_await Child()`: the child's frame lives in this temporary until the parent goes on.
+  ChildAwaiter operator co_await() && noexcept { return {handle_}; }
+
   /// Gives up ownership of the coroutine frame (the scene's sequence runner takes it).
   Handle Release() { return std::exchange(handle_, {}); }
+
+  /// The routine to resume for an outermost routine: its innermost running child, or itself.
+  static Handle Innermost(Handle root) { return root.promise().leaf ? root.promise().leaf : root; }
 
  private:
   Handle handle_;
@@ -58,7 +103,7 @@ namespace detail {
 struct WaitAwaiter {
   SequenceWait wait;
   bool await_ready() const noexcept { return false; }
-  void await_suspend(Sequence::Handle h) noexcept { h.promise().wait = std::move(wait); }
+  void await_suspend(Sequence::Handle h) noexcept { h.promise().RootPromise().wait = std::move(wait); }
   void await_resume() const noexcept {}
 };
 }  // namespace detail

@@ -25,7 +25,7 @@ void SequenceRunner::Step(std::size_t index) {
   Sequence::Handle h = entries_[index].handle;
   entries_[index].resuming = true;
   ++depth_;
-  h.resume();  // may start or stop sequences, which may grow `entries_`
+  Sequence::Innermost(h).resume();  // may start or stop sequences, which may grow `entries_`
   --depth_;
   Entry& e = entries_[index];
   e.resuming = false;

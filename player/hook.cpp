@@ -2,9 +2,9 @@
 // and presses gate buttons.
 #include "player/hook.h"
 
-#include "platform/by_name.h"
-#include "platform/physics/area.h"
 #include "game/contact_names.h"
+#include "game/pending_classes.h"
+#include "platform/physics/area.h"
 #include "player/player.h"
 
 namespace grapnel {
@@ -13,8 +13,8 @@ void Hook::Describe(ClassBuilder<Hook>& d) { GRAPNEL_FIELDS(d, Parent, play); }
 
 void Hook::OnTriggerEnter(Area& other) {
   SceneObject& body = other.object();
-  if (body.name == "TriggerGateButtonChecker")
-    if (Component* gate = GetComponentByClassName(body, "Traps")) gate->CallOperation("DoGate");
+  if (body.name == kTriggerGateButtonCheckerName)
+    if (Component* gate = GetPending(body, pending::kTrapsDoGate)) CallPending(*gate, pending::kTrapsDoGate);
 }
 
 void Hook::OnTriggerStay(Area& other) {
@@ -24,7 +24,7 @@ void Hook::OnTriggerStay(Area& other) {
   if (body.transform.IsChildOf(play->object())) return;
   // Nor does it stick to what it carries itself (friend 3's killing area rides on it).
   if (body.transform.IsChildOf(object())) return;
-  if (play->HookGo && !play->HookOn && body.name != "GatePortalInserted") {
+  if (play->HookGo && !play->HookOn && body.name != kGatePortalInsertedName) {
     play->HookOn = true;
     play->OnceGo = true;
     play->HookGo = false;

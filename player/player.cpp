@@ -1,6 +1,7 @@
 // Player: the hero's fields, level start, the per-frame movement and input, and the hook operations.
 #include "player/player.h"
 
+#include "game/contact_names.h"
 #include "level/manager.h"
 #include "platform/anim/animator.h"
 #include "platform/audio/audio_source.h"
@@ -15,7 +16,6 @@
 #include "platform/ui/ui_image.h"
 #include "platform/ui/ui_rect.h"
 #include "platform/ui/ui_text.h"
-#include "game/contact_names.h"
 
 namespace grapnel {
 
@@ -71,6 +71,7 @@ void Player::DescribeDebug(DebugDraw& draw) const {
 }
 
 void Player::Describe(ClassBuilder<Player>& d) {
+  // Fields in the level designer's order (the class reference lists them so).
   GRAPNEL_FIELDS(d, NextLevel, spriteAnim, Hook, DeathEffect, KeyPoint, RecordPoint, WinScreen,
       PickupEffect, Rotater, HookAudioDestroy, Chains, HookPoint, Cam, Chapter1Boss, HookSpeed,
       ChainLimitFloat, doubler, HookGo, PlayerGo, HookOn, OnceGo, KillOnce, GameWon, WaitforStart,
@@ -106,7 +107,20 @@ void Player::Describe(ClassBuilder<Player>& d) {
   GRAPNEL_SEQUENCES(d, Dial, Dial3, PuzzleFinishedDialouge);
 }
 
-void Player::Awake() { ply = this; }
+void Player::Awake() {
+  ply = this;
+  current = this;
+}
+
+void Player::ShowLoadingScreen() { SetActiveIfPresent(WinScreen, true); }
+
+void Player::ShowAbilityControl() {
+  if (AbilltyButton) AbilltyButton->object().SetActive(true);
+}
+
+void Player::PlayRespawnEffect() {
+  if (respawnEffect) respawnEffect->Play();
+}
 
 void Player::Start() {
   if (hookSprite) orgHookColor = hookSprite->color;

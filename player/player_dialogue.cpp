@@ -4,14 +4,14 @@
 #include <string>
 #include <vector>
 
-#include "enemies/enemy.h"
+#include "game/pending_classes.h"
+#include "game/pursuer.h"
+#include "game/typed_text.h"
 #include "level/manager.h"
 #include "platform/audio/audio_source.h"
-#include "platform/by_name.h"
 #include "platform/render/text_label.h"
 #include "platform/scene.h"
 #include "player/animal_talker.h"
-#include "game/typed_text.h"
 
 namespace grapnel {
 
@@ -26,8 +26,7 @@ constexpr double kLineHoldSeconds = 2.5;
 /// Starts the survival pursuer of a boss level, if the level has one.
 void StartBoss(Manager& manager) {
   if (!manager.Boss) return;
-  manager.Boss->enabled = true;
-  manager.Boss->Target = true;
+  manager.Boss->StartChase();
   manager.lastLevel = true;
 }
 
@@ -37,20 +36,11 @@ void Player::ClearLabel(const Ref<TextLabel>& label) {
   if (label) label->text.clear();
 }
 
-void Player::TypeCharacter(TextLabel* label, const std::string& character) {
-  if (dialSound && !dialSound->IsPlaying()) dialSound->Play();
-  if (label) label->text += character;
-}
-
 void Player::CallDial() { StartSequence("Dial"); }
 
 Sequence Player::Dial() {
-  const std::string line = Talk;
   ClearLabel(dil);
-  for (const std::string& c : TypedCharacters(line)) {
-    TypeCharacter(dil.get(), c);
-    co_await WaitUnscaledSeconds(kOpeningCharSeconds);
-  }
+  co_await TypeLine(dil, dialSound, Talk, kOpeningCharSeconds);
   co_await WaitSeconds(kLineHoldSeconds);
 
   ClearLabel(dil);
@@ -60,7 +50,7 @@ Sequence Player::Dial() {
     if (manager->SkipButton) manager->SkipButton->SetActive(false);
     manager->DialougeSkip = false;
   }
-  if (Component* boss = FindComponentByClassName(scene(), "Chapter2Boss")) boss->CallOperation("doCycle");
+  if (Component* boss = FindPending(scene(), pending::kChapter2BossDoCycle)) CallPending(*boss, pending::kChapter2BossDoCycle);
   if (Manager* manager = Manager::manage.get()) StartBoss(*manager);
   ShowPlayButtons(true);
 }
@@ -77,12 +67,8 @@ void Player::CallEndDialougeViaButton() {
 }
 
 Sequence Player::Dial3() {
-  const std::string line = Talk3;
   ClearLabel(dil);
-  for (const std::string& c : TypedCharacters(line)) {
-    TypeCharacter(dil.get(), c);
-    co_await WaitUnscaledSeconds(kAngryCharSeconds);
-  }
+  co_await TypeLine(dil, dialSound, Talk3, kAngryCharSeconds);
   co_await WaitSeconds(kLineHoldSeconds);
   ClearLabel(dil);
 }
@@ -104,12 +90,8 @@ void Player::PuzzleCallDia() {
 }
 
 Sequence Player::PuzzleFinishedDialouge() {
-  const std::string line = Talk4;
   ClearLabel(dil);
-  for (const std::string& c : TypedCharacters(line)) {
-    TypeCharacter(dil.get(), c);
-    co_await WaitUnscaledSeconds(kPuzzleCharSeconds);
-  }
+  co_await TypeLine(dil, dialSound, Talk4, kPuzzleCharSeconds);
   co_await WaitSeconds(kLineHoldSeconds);
 
   ClearLabel(dil);

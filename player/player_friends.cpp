@@ -5,10 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "game/game_hold.h"
+#include "game/hero_weapon.h"
+#include "game/pending_classes.h"
 #include "level/manager.h"
 #include "platform/anim/animator.h"
 #include "platform/audio/audio_source.h"
-#include "platform/by_name.h"
 #include "platform/engine.h"
 #include "platform/particles/particle_effect.h"
 #include "platform/physics/area.h"
@@ -56,8 +58,6 @@ constexpr float kCircleRenewInterval = 0.25f;
 constexpr float kLifeAfterKillDelay = 3.0f;
 constexpr int kShrinkingFriend = 1;        // the friend whose ability shrinks him
 constexpr int kUnlocked = 1;               // stored value of an available extra friend
-constexpr float kHeldStillTimeScale = 0;   // while the refill panel is open
-constexpr float kNormalTimeScale = 1;
 
 // Ability lengths, by friend.
 constexpr float kAbilitySeconds[] = {2.0f, 5.5f, 4.5f, 4.0f, 4.0f, 2.1f, 1.0f};
@@ -134,14 +134,8 @@ void Player::SetAnimal() {
   if (manager && manager->LiveDisplay) manager->LiveDisplay->text = std::to_string(manager->Lives);
 
   // Fans push as hard as the friend allows.
-  for (auto& o : scene().objects()) {
-    if (o->destroyed() || !o->active_in_hierarchy()) continue;
-    for (auto& c : o->components()) {
-      if (c->info().name != "Traps" || !c->enabled) continue;
-      auto is_fan = GetFieldByName(*c, "isFan");
-      if (is_fan && is_fan->As<bool>() && *is_fan->As<bool>()) SetFieldByName(*c, "PushPower", Value(FanPushPower));
-    }
-  }
+  for (Component* trap : FindAllPending(scene(), pending::kTrapsIsFan))
+    if (PendingBool(*trap, pending::kTrapsIsFan)) SetPendingField(*trap, pending::kTrapsPushPower, Value(FanPushPower));
 }
 
 void Player::SetAnimalPanel(int Id) {
@@ -165,8 +159,7 @@ void Player::UseAbillty() {
       SetActiveIfPresent(manager->FreeTxt, true);
       SetActiveIfPresent(manager->FreeReviveButton, false);
       SetActiveIfPresent(manager->FreeReviveTxt, false);
-      SetActiveIfPresent(manager->MoreAbility, true);
-      engine().time.set_scale(kHeldStillTimeScale);
+      HoldGame(engine(), manager->MoreAbility);
     }
     return;
   }
@@ -203,8 +196,7 @@ void Player::UseAbillty() {
       if (hookSprite) hookSprite->color = kOpaqueWhite;
       if (HookKiller) {
         HookKiller->SetActive(true);
-        if (Component* killer = GetComponentByClassName(*HookKiller, "DamageTrigger"))
-          SetFieldByName(*killer, "isCat", Value(true));
+        if (HeroWeapon* killer = HookKiller->GetComponent<HeroWeapon>()) killer->ArmForHero();
       }
       break;
     case 4:
@@ -289,9 +281,9 @@ void Player::GetSetLive() {
 
 void Player::ReceiveAbilityFree() {
   if (IsFriend(OurAnimal) && haveAbillty < kFriends[OurAnimal].ability_uses) haveAbillty = kFriends[OurAnimal].ability_uses;
-  engine().time.set_scale(kNormalTimeScale);
   ShowAbilityCount();
-  if (Manager* manager = Manager::manage.get()) SetActiveIfPresent(manager->MoreAbility, false);
+  Manager* manager = Manager::manage.get();
+  ResumeGame(engine(), manager ? manager->MoreAbility : Ref<SceneObject>());
 }
 
 void Player::SetAbilityButtonAlpha(float alpha) {

@@ -1,7 +1,8 @@
 // Player: a hit and its death, the protection after a respawn, items the hero carries, the scare.
 #include "player/player.h"
 
-#include "enemies/enemy.h"
+#include "game/contact_names.h"
+#include "game/pursuer.h"
 #include "level/manager.h"
 #include "platform/audio/audio_source.h"
 #include "platform/engine.h"
@@ -10,7 +11,6 @@
 #include "platform/scene.h"
 #include "platform/ui/ui_image.h"
 #include "platform/ui/ui_rect.h"
-#include "game/contact_names.h"
 
 namespace grapnel {
 
@@ -67,7 +67,7 @@ void Player::returnDamager() {
   WaitforStart = true;
   Damagable = true;
   if (Chapter1Boss)
-    if (enemy* pursuer = scene().FindFirst<enemy>()) pursuer->TargetNow = true;
+    if (Pursuer* pursuer = scene().FindFirst<Pursuer>()) pursuer->ResumeChase();
 }
 
 void Player::CallScare() {

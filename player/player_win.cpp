@@ -4,14 +4,14 @@
 
 #include <string>
 
-#include "level/manager.h"
 #include "game/scene_names.h"
 #include "game/store_keys.h"
+#include "game/typed_text.h"
+#include "level/manager.h"
 #include "platform/engine.h"
 #include "platform/render/text_label.h"
 #include "platform/scene.h"
 #include "platform/store.h"
-#include "game/typed_text.h"
 
 namespace grapnel {
 
@@ -71,11 +71,7 @@ Sequence Player::Dial2() {
     if (Manager* manager = Manager::manage.get()) manager->TimerSet();
   co_await WaitSeconds(kWinLineDelay);
 
-  const std::string line = Talk2;
-  for (const std::string& c : TypedCharacters(line)) {
-    TypeCharacter(dil2.get(), c);
-    co_await WaitUnscaledSeconds(kWinLineCharSeconds);
-  }
+  co_await TypeLine(dil2, dialSound, Talk2, kWinLineCharSeconds);
   co_await WaitSeconds(kWinLineHold);
 
   ShowWinScreen();

@@ -186,8 +186,10 @@ TEST_F(CompletionTest, SurvivalCountdownWinsTheLevelAndRemovesTheBoss) {
                {"id": "effect", "name": "BossDeath", "tag": "Effect", "position": [-9, -9]})");
   Frames(1);
   hero->CallEndDialougeViaButton();  // play starts: the timer, the pursuer and the countdown
-  ASSERT_TRUE(manager->Boss->enabled);
-  EXPECT_TRUE(manager->Boss->Target);
+  auto* pursuer = dynamic_cast<enemy*>(manager->Boss.get());
+  ASSERT_NE(pursuer, nullptr);
+  ASSERT_TRUE(pursuer->enabled);
+  EXPECT_TRUE(pursuer->Target);
   EXPECT_TRUE(manager->GoTimer);
   EXPECT_TRUE(manager->lastLevel);
 

@@ -13,6 +13,14 @@
 namespace grapnel::testing {
 namespace {
 
+/// Moves its object a step to the right in every per-frame step, as a pulled hero moves.
+class Runner : public Component {
+  GRAPNEL_COMPONENT(Runner)
+ public:
+  void Update() override { transform().SetPosition(transform().position() + Vec3(0.25f, 0, 0)); }
+};
+void Runner::Describe(ClassBuilder<Runner>&) {}
+
 class CameraTest : public LevelTest {
  protected:
   std::string ZoomLabel() { return manager->ZoomDisplay->text; }
@@ -143,6 +151,26 @@ TEST_F(CameraTest, CameraFollowsTheHeroAfterTheIntroUnlessStopped) {
   manager->StopFollowing = false;
   Frames(1);
   EXPECT_TRUE(SamePosition(camera->transform.position(), Vec3(-3, 2, -10)));
+}
+
+TEST_F(CameraTest, CameraIsWhereTheHeroIsOnTheFrameHeMoved) {
+  // The followed object runs its per-frame step after the manager's (it is created later), as
+  // the hero does in the shipped levels; the camera must not trail him by a frame.
+  ClassRegistry::Global().Register<Runner>();
+  Load(R"(, "TimerInfo": false, "Timer": 0.5, "CamStand": [1, 2, -10], "CamFollow": "#runner")",
+       R"(, {"id": "runner", "name": "Runner", "position": [0, 3], "components": [{"class": "Runner"}]})");
+  SceneObject* camera = Obj("CameraFollow/Main Camera");
+  SceneObject* runner = engine->scene().Find("Runner");
+  Seconds(1.3f);
+  manager->CloseScreen();
+  Seconds(0.55f);
+  ASSERT_TRUE(manager->following());
+  for (int frame = 0; frame < 3; ++frame) {
+    Frames(1);
+    const Vec3 hero = runner->transform.position();
+    EXPECT_TRUE(SamePosition(camera->transform.position(), Vec3(hero.x + 1, hero.y + 2, -10)))
+        << "frame " << frame << ": camera x " << camera->transform.position().x << ", hero x " << hero.x;
+  }
 }
 
 }  // namespace

@@ -169,7 +169,7 @@ TEST_P(BossDeathTest, EachDeathGivesBackTenSecondsUpToSixty) {
   Hit();
   EXPECT_FALSE(manager->lastLevel);
   EXPECT_NEAR(manager->survival_time_left(), GetParam().seconds_left_after, 0.01f);
-  EXPECT_TRUE(manager->Boss->bouncing());  // the pursuer turns away laughing
+  EXPECT_TRUE(dynamic_cast<enemy&>(*manager->Boss).bouncing());  // the pursuer turns away laughing
 
   // The countdown is held through the death and runs again after the respawn.
   Seconds(3.05f);

@@ -1,0 +1,89 @@
+// The members that game code reaches by the name of a class that is not built yet: every such
+// call goes through an entry of this table, and a test checks each entry against the class once
+// it is registered. When a class lands, its entries go and its callers reach it by type.
+#pragma once
+
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "platform/class_info.h"
+#include "platform/value.h"
+
+namespace grapnel {
+
+class Component;
+class Scene;
+class SceneObject;
+
+/// One member of a class not yet built, reached by name.
+struct PendingMember {
+  enum class Kind {
+    /// Only the class is tested for: does the object carry one.
+    Class,
+    Operation,
+    Field,
+  };
+  const char* class_name;
+  /// Empty for Kind::Class.
+  const char* member;
+  Kind kind;
+  /// For Kind::Field: the field's declared kind.
+  FieldKind field = FieldKind::Int;
+  /// For Kind::Operation: the argument it takes.
+  ArgKind argument = ArgKind::None;
+};
+
+namespace pending {
+
+// The chapter 2 boss: the end of the opening line starts its fight; the intro zooms out for it.
+inline constexpr PendingMember kChapter2Boss{"Chapter2Boss", "", PendingMember::Kind::Class};
+inline constexpr PendingMember kChapter2BossDoCycle{"Chapter2Boss", "doCycle", PendingMember::Kind::Operation};
+
+// Traps: the hook toggles a hook gate; fans push as hard as the friend allows; arrows break on
+// damage triggers.
+inline constexpr PendingMember kTrapsDoGate{"Traps", "DoGate", PendingMember::Kind::Operation};
+inline constexpr PendingMember kTrapsIsFan{"Traps", "isFan", PendingMember::Kind::Field, FieldKind::Bool};
+inline constexpr PendingMember kTrapsPushPower{"Traps", "PushPower", PendingMember::Kind::Field, FieldKind::Float};
+inline constexpr PendingMember kTrapsArrowIs{"Traps", "ArrowIs", PendingMember::Kind::Field, FieldKind::Bool};
+inline constexpr PendingMember kTrapsImpactEffect{"Traps", "ImpactEffect", PendingMember::Kind::Field, FieldKind::Object};
+
+// Victims of a damage trigger.
+inline constexpr PendingMember kBatsAttack{"BatsAttack", "", PendingMember::Kind::Class};
+inline constexpr PendingMember kTheSkeletons{"TheSkeletons", "", PendingMember::Kind::Class};
+inline constexpr PendingMember kHandingEnemyHolderofAll{"HandingEnemy", "holderofAll", PendingMember::Kind::Field,
+                                                        FieldKind::Object};
+inline constexpr PendingMember kSpikesDestroyIfTouched{"Spikes", "DestroyIfTouched", PendingMember::Kind::Field,
+                                                       FieldKind::Bool};
+inline constexpr PendingMember kSpikesDestroyEffect{"Spikes", "destroyEffect", PendingMember::Kind::Field,
+                                                    FieldKind::Object};
+inline constexpr PendingMember kSpikesParent{"Spikes", "Parent", PendingMember::Kind::Field, FieldKind::Object};
+
+}  // namespace pending
+
+/// Every entry of the table above.
+std::span<const PendingMember> PendingMembers();
+
+/// What is wrong with an entry for a class the registry knows: "" when the member exists with the
+/// expected kind (or the class is not registered yet, so nothing can be checked).
+std::string CheckPendingMember(const ClassRegistry& registry, const PendingMember& entry);
+
+// The by-name calls, each through a table entry.
+/// The first component of the entry's class on an active object of the scene.
+Component* FindPending(Scene& scene, const PendingMember& entry);
+/// Every enabled component of the entry's class on the scene's active objects, in creation order.
+std::vector<Component*> FindAllPending(Scene& scene, const PendingMember& entry);
+/// The first component of the entry's class on this object.
+Component* GetPending(const SceneObject& object, const PendingMember& entry);
+/// Runs the entry's operation on `component`; false when it has none.
+bool CallPending(Component& component, const PendingMember& entry, const Argument& argument = {});
+/// The entry's field of `component`; nothing when it has none.
+std::optional<Value> GetPendingField(const Component& component, const PendingMember& entry);
+/// The entry's bool field, false when absent; the entry's scene-object field, null when absent.
+bool PendingBool(const Component& component, const PendingMember& entry);
+SceneObject* PendingObject(const Component& component, const PendingMember& entry);
+/// Sets the entry's field; false when the class has no such field or the value does not fit.
+bool SetPendingField(Component& component, const PendingMember& entry, const Value& value);
+
+}  // namespace grapnel
