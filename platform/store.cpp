@@ -253,9 +253,10 @@ struct Store::Impl {
       *detail = "SQLite could open it for reading only";
       return Attach::kNeedsReadOnly;
     }
-    int code = CheckIntegrity(detail);
-    if (code == SQLITE_CORRUPT) return Attach::kDamaged;
+    bool sound = false;
+    int code = CheckIntegrity(&sound, detail);
     if (code != SQLITE_OK) return Failed(code, access, detail);
+    if (!sound) return Attach::kDamaged;
 
     // Look before changing anything: a file that is not ours must stay exactly as it is.
     StoreFileInspection look;
@@ -299,8 +300,8 @@ struct Store::Impl {
     return Attach::kReady;
   }
 
-  // SQLITE_CORRUPT (with the verdict in `detail`) when the check finds the file broken.
-  int CheckIntegrity(std::string* detail) {
+  // Runs SQLite's quick check; when it finds the file broken, `sound` is false and `detail` says why.
+  int CheckIntegrity(bool* sound, std::string* detail) {
     sqlite3_stmt* check = nullptr;
     int code = sqlite3_prepare_v2(db, "PRAGMA quick_check(1)", -1, &check, nullptr);
     if (code != SQLITE_OK) return code;
@@ -312,9 +313,9 @@ struct Store::Impl {
     }
     sqlite3_finalize(check);
     if (code != SQLITE_ROW) return code;
-    if (verdict == "ok") return SQLITE_OK;
-    *detail = "integrity check failed: " + verdict;
-    return SQLITE_CORRUPT;
+    *sound = verdict == "ok";
+    if (!*sound) *detail = "integrity check failed: " + verdict;
+    return SQLITE_OK;
   }
 
   int ReadDataVersion(std::int64_t* version) {

@@ -115,7 +115,7 @@ int InspectStoreFile(sqlite3* db, StoreFileInspection* out) {
     char id[16];
     std::snprintf(id, sizeof id, "0x%08llX", static_cast<unsigned long long>(application_id & 0xffffffff));
     out->kind = StoreFileKind::kForeign;
-    out->why = std::string("it belongs to another program (application id ") + id + ")";
+    out->why = std::string("its application id ") + id + " belongs to another program";
   } else if (!strange.empty()) {
     out->kind = StoreFileKind::kForeign;
     out->why = std::move(strange);
