@@ -422,8 +422,9 @@ TEST_F(StoreTest, ALockedFileIsWaitedForNotGivenUp) {
 
 // Runs `body` in a child that cannot write what it does not own: as the user "nobody" when the
 // tests run as root (who may write anything), as the same user otherwise. Returns the exit
-// status and what the child wrote to stderr; status -1 when privileges could not be dropped.
-std::pair<int, std::string> RunUnprivileged(const std::function<int()>& body) {
+// status and what the child wrote to stderr; status -1 when privileges could not be dropped or
+// the child cannot reach `folder` (a temporary folder below one that only root may enter).
+std::pair<int, std::string> RunUnprivileged(const fs::path& folder, const std::function<int()>& body) {
   constexpr uid_t kNobody = 65534;
   int err[2];
   if (pipe(err) != 0) return {-1, ""};
@@ -432,6 +433,7 @@ std::pair<int, std::string> RunUnprivileged(const std::function<int()>& body) {
     close(err[0]);
     dup2(err[1], STDERR_FILENO);
     if (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0)) _exit(98);
+    if (access(folder.c_str(), R_OK | X_OK) != 0) _exit(98);
     _exit(body());
   }
   close(err[1]);
@@ -471,7 +473,7 @@ TEST_P(ReadOnlyStoreTest, LoadsTheProgressAndSaysOnceThatItCannotSave) {
   const std::string before = ReadFile(file_);
   fs::permissions(file_, static_cast<fs::perms>(c.file_mode));
   fs::permissions(dir_, static_cast<fs::perms>(c.folder_mode));
-  auto [status, message] = RunUnprivileged([&] {
+  auto [status, message] = RunUnprivileged(dir_, [&] {
     auto store = Store::Open(file_);
     if (store->path() != file_ || !store->read_only()) return 1;
     if (store->GetInt("GameIsWon") != 1 || store->GetInt("GameIsWonC2") != (c.crashed ? 1 : 0)) return 2;
@@ -483,7 +485,7 @@ TEST_P(ReadOnlyStoreTest, LoadsTheProgressAndSaysOnceThatItCannotSave) {
   });
   fs::permissions(dir_, fs::perms::owner_all);
   fs::permissions(file_, fs::perms::owner_read | fs::perms::owner_write);
-  if (status == -1) GTEST_SKIP() << "cannot run a child without write access";
+  if (status == -1) GTEST_SKIP() << "cannot run a child without write access that reaches " << dir_;
   EXPECT_EQ(status, 0) << message;
   EXPECT_EQ(LineCount(message), 1u) << message;
   EXPECT_NE(message.find("read-only"), std::string::npos) << message;
