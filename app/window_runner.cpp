@@ -1,6 +1,7 @@
 // WindowRunner: set-up, input replay and the replay's end and dump around the SDL front end's loop.
 #include "app/window_runner.h"
 
+#include <filesystem>
 #include <iostream>
 #include <limits>
 
@@ -8,6 +9,7 @@
 #include "app/sim_runner.h"
 #include "platform/audio/clip_cache.h"
 #include "platform/engine.h"
+#include "platform/store.h"
 
 namespace grapnel {
 
@@ -18,6 +20,13 @@ int RunGameWindow(const CommandLine& cl, const WindowOptions& window_base, std::
   const bool replay = !cl.input_path.empty();
   // A replay keeps its progress where `grapnel sim` would, so both start from the same store.
   auto engine = replay ? MakeScriptedEngine(cl) : MakeGameEngine(cl);
+  // Both copies keep their progress in a shared folder (the store writes only what each changed),
+  // but the player should know that two are running.
+  if (const Store& store = engine->store(); !store.path().empty() && store.shared_with_another_process()) {
+    err << "grapnel: another copy of the game is already using the saved data in '"
+        << std::filesystem::path(store.path()).parent_path().string()
+        << "'; this one runs too, and both save their progress there\n";
+  }
   if (!run.LoadFirstScene(*engine, cl.scene, err)) return 2;
   WindowOptions window = window_base;
   window.screenshot_path = cl.screenshot_path;

@@ -51,7 +51,7 @@ bool Spawn(const std::string& url, pid_t* pid) {
                posix_spawnattr_setpgroup(&attr, 0) == 0 &&
                posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF |
                                                    POSIX_SPAWN_SETPGROUP) == 0;
-  // The address is one argument as it is; IsOpenableAddress made sure it cannot pass for an option.
+  // The address is one argument; starting with "http" it cannot pass for an option.
   char* argv[] = {const_cast<char*>("xdg-open"), const_cast<char*>(url.c_str()), nullptr};
   bool started = ready && posix_spawnp(pid, "xdg-open", &actions, &attr, argv, environ) == 0;
   posix_spawnattr_destroy(&attr);
@@ -61,30 +61,17 @@ bool Spawn(const std::string& url, pid_t* pid) {
 
 }  // namespace
 
-bool IsOpenableAddress(std::string_view url) {
-  for (char c : url) {
-    auto byte = static_cast<unsigned char>(c);
-    if (byte <= 0x20 || byte == 0x7f) return false;
-  }
-  std::size_t scheme = WebSchemeLength(url);
-  if (scheme == 0) return false;
-  std::string_view rest = url.substr(scheme);
-  std::string_view authority = rest.substr(0, rest.find_first_of("/?#"));
-  // Drop any user:password@ part and the port; what is left is the host.
-  std::string_view host = authority.substr(authority.rfind('@') + 1);
-  if (!host.empty() && host.front() == '[') {
-    std::size_t close = host.find(']');
-    return close != std::string_view::npos && close > 1;
-  }
-  return !host.substr(0, host.find(':')).empty();
-}
+bool IsOpenableAddress(std::string_view url) { return !SafeWebAddress(url).empty(); }
 
 bool OpenAddressInBrowser(const std::string& url) {
-  if (!IsOpenableAddress(url)) return false;
+  // The opener may be a shell script: it gets the address with every character that a shell
+  // could act on URL-encoded, never the scene's text as it is.
+  const std::string safe = SafeWebAddress(url);
+  if (safe.empty()) return false;
   std::lock_guard lock(children_mutex);
   ReapFinishedChildren();
   pid_t pid = 0;
-  if (!Spawn(url, &pid)) return false;
+  if (!Spawn(safe, &pid)) return false;
   children.push_back(pid);
   return true;
 }

@@ -1,13 +1,20 @@
-// Tests for the system services: which addresses may reach the browser, spawning the opener, memory size.
+// Tests for the system services: which addresses may reach the browser and in what form, spawning
+// the opener, memory size.
 #include "platform/system_services.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <optional>
 #include <string>
+#include <thread>
+
+#include "platform/web_address.h"
 
 namespace grapnel {
 namespace {
@@ -49,6 +56,40 @@ TEST(SystemServicesTest, OpenableAddresses) {
   }
 }
 
+TEST(SystemServicesTest, SafeFormOfAnAddress) {
+  struct Case {
+    std::string url;
+    std::string safe;  // "" when refused
+  };
+  const Case cases[] = {
+      {"http://example.org", "http://example.org/"},
+      {"HTTPS://Example.org/levels?id=3#top", "https://Example.org/levels?id=3#top"},
+      {"https://example.org/?q=a+b", "https://example.org/?q=a+b"},
+      {"https://example.org/%41%20b", "https://example.org/A%20b"},
+      {"https://example.org/ü", "https://example.org/%c3%bc"},
+      // What a shell would act on is encoded in every part.
+      {"https://example.org/a;b|c`d$e&f", "https://example.org/a%3bb%7cc%60d%24e%26f"},
+      {"https://example.org/?q=$(touch%20x)", "https://example.org/?q=%24%28touch+x%29"},
+      {"https://example.org/#/levels;reboot", "https://example.org/#/levels%3breboot"},
+      {"http://user:pa;ss@example.org:8080/", "http://user:pa%3bss@example.org:8080/"},
+      {"https://example.org/%3Bid", "https://example.org/%3bid"},
+      // What cannot come back the same without a character the opener must not see is refused.
+      {"https://example.org/?a=1&b=2", ""},
+      {"https://example.org/a%2Fb", ""},
+      {"https://example.org/#a%2fb", ""},
+      {"https://example.org/a%0Ab", ""},
+      {"http://a|b.example/", ""},
+      {"http://bücher.example/", ""},
+      {"http://[fe80::1%25eth0]/", ""},
+      {"http:/example.org", ""},
+      {"https:///path-only", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.url);
+    EXPECT_EQ(SafeWebAddress(c.url), c.safe);
+  }
+}
+
 // Points PATH at a scratch folder for one test, so no real browser can ever start.
 class OpenerTest : public ::testing::Test {
  protected:
@@ -60,8 +101,10 @@ class OpenerTest : public ::testing::Test {
     setenv("PATH", dir_.c_str(), 1);
   }
   void TearDown() override {
-    if (old_path_) setenv("PATH", old_path_->c_str(), 1);
-    else unsetenv("PATH");
+    if (old_path_)
+      setenv("PATH", old_path_->c_str(), 1);
+    else
+      unsetenv("PATH");
     fs::remove_all(dir_);
   }
 
@@ -80,6 +123,22 @@ TEST_F(OpenerTest, ReportsWhetherTheOpenerStarted) {
   EXPECT_FALSE(OpenAddressInBrowser("-https://example.org/"));
   // A later call reaps the finished stand-in; this one must still work.
   EXPECT_TRUE(OpenAddressInBrowser("http://example.org/credits"));
+}
+
+TEST_F(OpenerTest, TheOpenerGetsTheSafeFormAsItsOneArgument) {
+  const fs::path args = dir_ / "args";
+  const fs::path done = dir_ / "done";
+  const fs::path opener = dir_ / "xdg-open";
+  // Shell built-ins only: PATH holds nothing but this folder.
+  std::ofstream(opener) << "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" > '" << args.string() << "'\n: > '" << done.string()
+                        << "'\n";
+  fs::permissions(opener, fs::perms::owner_all);
+  ASSERT_TRUE(OpenAddressInBrowser("https://example.org/a;b|c`d$e&f?q=$(reboot)"));
+  // The stand-in runs on its own; wait (boundedly) for what it wrote.
+  for (int i = 0; i < 500 && !fs::exists(done); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  std::ifstream in(args);
+  const std::string written{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  EXPECT_EQ(written, "1\nhttps://example.org/a%3bb%7cc%60d%24e%26f?q=%24%28reboot%29\n");
 }
 
 TEST(SystemServicesTest, MemoryIsKnown) { EXPECT_GT(SystemMemoryMegabytes(), 0); }
