@@ -118,9 +118,14 @@ void UiSystem::Press(UiControl& control) {
 
 void UiSystem::Focus(TextField* field) {
   if (focused_.get() == field) return;
-  if (TextField* old = focused_.get()) old->focused_ = false;
+  Ref<TextField> old = focused_;
   focused_ = Ref<TextField>(field);
   if (field) field->focused_ = true;
+  // A field hidden while focused still ends its edit.
+  if (old) {
+    old->focused_ = false;
+    old->on_end_edit.Fire(Argument(old->text));
+  }
 }
 
 void UiSystem::EditFocusedText() {
@@ -171,17 +176,31 @@ const char* UiSystem::ActionName(Action action) {
     case Action::Click: return "click";
     case Action::Hold: return "hold";
     case Action::Unhold: return "unhold";
+    case Action::Type: return "type";
   }
   return "";
+}
+
+bool UiSystem::Type(std::string_view path, std::string text) {
+  auto* field = dynamic_cast<TextField*>(FindControl(path));
+  if (!field) return false;
+  Ref<TextField> ref(field);
+  Focus(field);
+  if (ref) ref->SetText(std::move(text));
+  if (focused_ == ref) Focus(nullptr);
+  return true;
 }
 
 bool UiSystem::Click(std::string_view path) { return RunAction(Action::Click, path); }
 bool UiSystem::Hold(std::string_view path) { return RunAction(Action::Hold, path); }
 bool UiSystem::Unhold(std::string_view path) { return RunAction(Action::Unhold, path); }
 
-void UiSystem::QueueClick(std::string path, std::string origin) { queue_.push_back({Action::Click, std::move(path), std::move(origin)}); }
-void UiSystem::QueueHold(std::string path, std::string origin) { queue_.push_back({Action::Hold, std::move(path), std::move(origin)}); }
-void UiSystem::QueueUnhold(std::string path, std::string origin) { queue_.push_back({Action::Unhold, std::move(path), std::move(origin)}); }
+void UiSystem::QueueClick(std::string path, std::string origin) { queue_.push_back({Action::Click, std::move(path), std::move(origin), {}}); }
+void UiSystem::QueueHold(std::string path, std::string origin) { queue_.push_back({Action::Hold, std::move(path), std::move(origin), {}}); }
+void UiSystem::QueueUnhold(std::string path, std::string origin) { queue_.push_back({Action::Unhold, std::move(path), std::move(origin), {}}); }
+void UiSystem::QueueType(std::string path, std::string text, std::string origin) {
+  queue_.push_back({Action::Type, std::move(path), std::move(origin), std::move(text)});
+}
 
 void UiSystem::RunQueuedActions() {
   if (queue_.empty()) return;
@@ -189,7 +208,7 @@ void UiSystem::RunQueuedActions() {
   std::vector<QueuedAction> due;
   due.swap(queue_);
   for (const QueuedAction& a : due) {
-    if (RunAction(a.action, a.path)) continue;
+    if (a.action == Action::Type ? Type(a.path, a.text) : RunAction(a.action, a.path)) continue;
     std::string message = a.origin.empty() ? std::string() : a.origin + ": ";
     message += ActionName(a.action);
     message += " " + a.path + ": no active, interactable control there";

@@ -40,12 +40,17 @@ class UiSystem {
   bool Hold(std::string_view path);
   /// Release and exit, without a click.
   bool Unhold(std::string_view path);
+  /// Types into the text field at `path` as a player would: focus, the whole text replaced by
+  /// `text` (onTextChanged), focus ended (onEndEdit). False, doing nothing, when no active,
+  /// interactable text field is there.
+  bool Type(std::string_view path, std::string text);
 
   /// Runs the action in phase 1 of the next frame. `origin` (an input file line, say) prefixes the
   /// problem reported when the path names no control.
   void QueueClick(std::string path, std::string origin = {});
   void QueueHold(std::string path, std::string origin = {});
   void QueueUnhold(std::string path, std::string origin = {});
+  void QueueType(std::string path, std::string text, std::string origin = {});
   /// One message per queued action that found no control since the last call; clears them.
   std::vector<std::string> TakeScriptProblems();
 
@@ -55,11 +60,12 @@ class UiSystem {
   TextField* focused() const;
 
  private:
-  enum class Action { Click, Hold, Unhold };
+  enum class Action { Click, Hold, Unhold, Type };
   struct QueuedAction {
     Action action;
     std::string path;
     std::string origin;
+    std::string text;  // typed text
   };
   /// A UI object that takes the pointer, in draw order.
   struct HitEntry {

@@ -49,6 +49,7 @@ class MenuTest : public ::testing::Test {
     options.asset_dir = assets.string();
     engine = std::make_unique<Engine>(options);
     engine->app.browser_enabled = false;
+    engine->app.log_to_stderr = false;
     engine->on_scene_loaded = [this](const std::string& name, const std::string&) { loads.push_back(name); };
   }
 
