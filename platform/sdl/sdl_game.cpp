@@ -59,9 +59,11 @@ struct Session {
   SDL_Window* window = nullptr;
   SDL_Renderer* renderer = nullptr;
   std::unique_ptr<SdlRenderBackend> backend;
+  std::vector<SDL_GameController*> pads;
 
   explicit Session(Engine& e) : engine(e) {}
   ~Session() {
+    for (SDL_GameController* pad : pads) SDL_GameControllerClose(pad);
     // The engine outlives us: give it back a silent backend before the device closes.
     if (audio_installed) engine.audio().SetBackend(std::make_unique<HeadlessAudioBackend>());
     backend.reset();
@@ -157,6 +159,8 @@ int RunWindowed(Engine& engine, const WindowOptions& options, std::function<void
     return 1;
   }
   s.sdl = true;
+  // Gamepads are welcome but not needed: without the subsystem the keyboard and pointer remain.
+  if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) std::cerr << "grapnel: no gamepads: " << SDL_GetError() << "\n";
   if (TTF_Init() == 0) s.ttf = true;
   else std::cerr << "grapnel: no text: " << TTF_GetError() << "\n";
 
@@ -221,6 +225,17 @@ int RunWindowed(Engine& engine, const WindowOptions& options, std::function<void
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
       if (e.type == SDL_QUIT) quit = true;
+      // A gamepad plugged in (or there at the start) is opened so its events arrive.
+      if (e.type == SDL_CONTROLLERDEVICEADDED) {
+        if (SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which)) s.pads.push_back(pad);
+      }
+      if (e.type == SDL_CONTROLLERDEVICEREMOVED) {
+        SDL_GameController* gone = SDL_GameControllerFromInstanceID(e.cdevice.which);
+        if (gone) {
+          std::erase(s.pads, gone);
+          SDL_GameControllerClose(gone);
+        }
+      }
       if (e.type == SDL_WINDOWEVENT) update_view();
       if (e.type == SDL_KEYDOWN && !e.key.repeat) {
         if (e.key.keysym.sym == SDLK_F11) {

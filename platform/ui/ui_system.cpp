@@ -6,6 +6,7 @@
 #include "platform/ui/text_field.h"
 #include "platform/ui/ui_control.h"
 #include "platform/ui/ui_image.h"
+#include "platform/ui/ui_rect.h"
 #include "platform/ui/ui_walk.h"
 
 namespace grapnel {
@@ -32,6 +33,7 @@ TextField* UiSystem::focused() const { return focused_.get(); }
 
 void UiSystem::HandleInput() {
   RunQueuedActions();
+  const bool editing_text = focused_ != nullptr;
 
   Input& in = engine_.input;
   bool touching = in.touch_count() > 0;
@@ -71,6 +73,21 @@ void UiSystem::HandleInput() {
   if (touch_mode_ && !touching && !in.primary.held) SetHovered(nullptr);
 
   EditFocusedText();
+
+  // Keys and a gamepad move a focus of their own over the controls.
+  focus_.Update(
+      engine_, editing_text || focused_, [this](UiControl& c) { return Reachable(c); },
+      [this](UiControl& c) {
+        if (auto* field = dynamic_cast<TextField*>(&c)) Focus(field);
+        else RunActionOn(Action::Click, &c);
+      });
+}
+
+bool UiSystem::Reachable(UiControl& control) {
+  const UiRect* rect = control.object().GetComponent<UiRect>();
+  if (!rect) return false;
+  bool over_ui = false;
+  return HitTest(rect->ScreenRect().center(), &over_ui) == &control;
 }
 
 UiControl* UiSystem::HitTest(Vec2 p, bool* over_ui) {
@@ -155,8 +172,9 @@ UiControl* UiSystem::FindControl(std::string_view path) const {
   return control && control->IsInteractive() ? control : nullptr;
 }
 
-bool UiSystem::RunAction(Action action, std::string_view path) {
-  UiControl* found = FindControl(path);
+bool UiSystem::RunAction(Action action, std::string_view path) { return RunActionOn(action, FindControl(path)); }
+
+bool UiSystem::RunActionOn(Action action, UiControl* found) {
   if (!found) return false;
   Ref<UiControl> control(found);
   if (action != Action::Unhold) {

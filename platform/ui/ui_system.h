@@ -8,6 +8,7 @@
 #include "platform/math.h"
 #include "platform/ref.h"
 #include "platform/render/rect.h"
+#include "platform/ui/ui_focus.h"
 
 namespace grapnel {
 
@@ -58,6 +59,8 @@ class UiSystem {
   UiControl* hovered() const;
   UiControl* pressed() const;
   TextField* focused() const;
+  /// The focus moved by the arrow keys and a gamepad.
+  const UiFocus& focus() const { return focus_; }
 
  private:
   enum class Action { Click, Hold, Unhold, Type };
@@ -77,6 +80,10 @@ class UiSystem {
   static const char* ActionName(Action action);
   void RunQueuedActions();
   bool RunAction(Action action, std::string_view path);
+  /// Runs `action` on a control; false when the control is gone or not interactive.
+  bool RunActionOn(Action action, UiControl* found);
+  /// The pointer could press `control` now: it is the topmost UI at its centre.
+  bool Reachable(UiControl& control);
   UiControl* FindControl(std::string_view path) const;
   /// The control the pointer reaches at `p` (null if none), and whether any UI takes it there.
   UiControl* HitTest(Vec2 p, bool* over_ui);
@@ -95,6 +102,7 @@ class UiSystem {
   Vec2 last_pointer_{};
   std::vector<QueuedAction> queue_;
   std::vector<std::string> problems_;
+  UiFocus focus_;
   // Scratch storage reused every frame.
   std::vector<Canvas*> canvases_;
   std::vector<HitEntry> hits_;
