@@ -20,9 +20,14 @@ bool ToSeed(const std::string& s, std::uint64_t* out) {
 }  // namespace
 
 const char* UsageText() {
-  return "usage: grapnel [--scene NAME|FILE] [--data-dir DIR] [--seed N] [--input FILE] [--screenshot OUT.png --at S]\n"
-         "               [--dt S] [--seconds S] [--until-scene NAME] [--dump LIST]   (these with --input)\n"
-         "       grapnel sim [--scene NAME|FILE] [--data-dir DIR] [--seed N] [--dt S] [--seconds S]\n"
+  return "usage: grapnel --version
+"
+         "       grapnel [--version-url URL] [--scene NAME|FILE] [--data-dir DIR] [--seed N] [--input FILE] [--screenshot OUT.png --at S]
+"
+         "               [--dt S] [--seconds S] [--until-scene NAME] [--dump LIST]   (these with --input)
+"
+         "       grapnel sim [--version-url URL] [--scene NAME|FILE] [--data-dir DIR] [--seed N] [--dt S] [--seconds S]
+"
          "                   [--until-scene NAME] [--input FILE] [--dump LIST]\n";
 }
 
@@ -40,8 +45,12 @@ bool ParseCommandLine(int argc, const char* const* argv, CommandLine* out, std::
       cl.help = true;
       continue;
     }
+    if (arg == "--version") {
+      cl.version = true;
+      continue;
+    }
     static const std::string_view kOptions[] = {"--scene", "--data-dir", "--seed", "--dt", "--seconds", "--until-scene",
-                                                "--input", "--dump", "--screenshot", "--at"};
+                                                "--input", "--dump", "--screenshot", "--at", "--version-url"};
     if (std::find(std::begin(kOptions), std::end(kOptions), arg) == std::end(kOptions)) {
       *error = "unknown argument " + arg;
       return false;
@@ -82,6 +91,8 @@ bool ParseCommandLine(int argc, const char* const* argv, CommandLine* out, std::
       cl.input_path = value;
     } else if (arg == "--dump") {
       cl.dump = value;
+    } else if (arg == "--version-url") {
+      cl.version_url = value;
     } else if (arg == "--screenshot") {
       cl.screenshot_path = value;
     } else if (arg == "--at") {

@@ -12,6 +12,8 @@ inline constexpr const char* kFirstScene = "Boot";
 struct CommandLine {
   bool sim = false;
   bool help = false;
+  /// `--version`: print the version and stop.
+  bool version = false;
   std::string scene = kFirstScene;
   std::string data_dir;  // empty: the default data folder
   std::uint64_t seed = 1;
@@ -21,6 +23,8 @@ struct CommandLine {
   double seconds = -1;  // <0: not given
   std::string until_scene;
   std::string dump;
+  /// The version file's address (`--version-url`); empty: GRAPNEL_VERSION_URL, else the scene's.
+  std::string version_url;
   // Windowed only.
   std::string screenshot_path;
   double screenshot_at = -1;

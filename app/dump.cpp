@@ -3,6 +3,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/audio/audio_system.h"
 #include "platform/by_name.h"
 #include "platform/class_info.h"
 #include "platform/component.h"
@@ -82,6 +83,26 @@ bool DumpOne(Engine& engine, const std::string& name, ordered_json* out, std::st
   Scene& scene = engine.scene();
   if (name == "scene") {
     *out = scene.name();
+    return true;
+  }
+  // The settings the game gave the platform: a headless run records what a window would apply.
+  const Application& app = engine.app;
+  if (name == "app:frame_rate") {
+    *out = app.target_frame_rate;
+    return true;
+  }
+  if (name == "app:quality") {
+    *out = app.quality_level;
+    return true;
+  }
+  if (name == "app:resolution") {
+    const Resolution& r = app.chosen_resolution;
+    *out = ordered_json::array({r.width, r.height, r.fullscreen});
+    return true;
+  }
+  constexpr std::string_view kMixerPrefix = "mixer:";
+  if (name.starts_with(kMixerPrefix)) {
+    *out = engine.audio().Parameter(name.substr(kMixerPrefix.size()));
     return true;
   }
   constexpr std::string_view kStorePrefix = "store:";

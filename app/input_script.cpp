@@ -75,6 +75,12 @@ bool InputScript::Parse(const std::string& text, const std::string& label, Input
       if (!need(1)) return fail(name + " takes one control path");
       e.kind = name == "click" ? K::Click : name == "hold" ? K::Hold : K::Unhold;
       e.text = w[2];
+    } else if (name == "type") {
+      // The text is the rest of the line, words joined by single spaces; it may be empty.
+      if (args < 1) return fail("type takes a text field path and a text");
+      e.kind = K::Type;
+      e.text = w[2];
+      for (std::size_t i = 3; i < w.size(); ++i) e.typed += (i > 3 ? " " : "") + w[i];
     } else {
       return fail("unknown event '" + name + "'");
     }
@@ -130,6 +136,9 @@ void InputScript::ApplyDue(Engine& engine, double frame_time) {
         break;
       case K::Touches:
         input.touches.assign(static_cast<std::size_t>(e.count), input.pointer);
+        break;
+      case K::Type:
+        engine.ui().QueueType(e.text, e.typed, label_ + ":" + std::to_string(e.line));
         break;
       case K::Click:
       case K::Hold:

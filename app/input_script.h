@@ -12,10 +12,11 @@ namespace grapnel {
 class Engine;
 
 struct InputEvent {
-  enum class Kind { Key, KeyDown, KeyUp, Tap, Press, Release, Secondary, Touches, Click, Hold, Unhold };
+  enum class Kind { Key, KeyDown, KeyUp, Tap, Press, Release, Secondary, Touches, Click, Hold, Unhold, Type };
   double time = 0;
   Kind kind = Kind::Key;
   std::string text;  // key name or control path
+  std::string typed;  // the text of a `type` event
   Vec2 point{};      // world point
   int count = 0;     // touches
   int line = 0;

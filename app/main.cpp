@@ -6,6 +6,7 @@
 #include "app/game_classes.h"
 #include "app/sim_runner.h"
 #include "app/window_runner.h"
+#include "platform/application.h"
 #include "platform/class_info.h"
 
 int main(int argc, char** argv) {
@@ -23,6 +24,10 @@ int main(int argc, char** argv) {
   }
   if (cl.help) {
     std::cout << UsageText();
+    return 0;
+  }
+  if (cl.version) {
+    std::cout << Application::Version() << "\n";
     return 0;
   }
   if (cl.sim) return RunSim(cl, std::cout, std::cerr);

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <ostream>
 
 #include "app/game_classes.h"
@@ -23,13 +24,25 @@ constexpr double kUntilSceneSeconds = 600.0;
 // Frames a rounding error short of whole still count, so 1 s at 1/60 s is 60 frames, not 59.
 constexpr double kFrameCountSlack = 1e-9;
 
+// The version file's address from outside the scene: the command line first, then the
+// environment (for tests and for anyone who hosts the file).
+constexpr const char* kVersionUrlVariable = "GRAPNEL_VERSION_URL";
+
+std::string VersionAddress(const CommandLine& cl) {
+  if (!cl.version_url.empty()) return cl.version_url;
+  const char* from_environment = std::getenv(kVersionUrlVariable);
+  return from_environment ? from_environment : "";
+}
+
 std::unique_ptr<Engine> MakeEngine(const CommandLine& cl, std::string store_path) {
   RegisterGameClasses(ClassRegistry::Global());
   EngineOptions options;
   options.asset_dir = GRAPNEL_ASSET_DIR;
   options.store_path = std::move(store_path);
   options.seed = cl.seed;
-  return std::make_unique<Engine>(options);
+  auto engine = std::make_unique<Engine>(options);
+  engine->app.version_url = VersionAddress(cl);
+  return engine;
 }
 }  // namespace
 

@@ -61,14 +61,19 @@ void MainMenu::Describe(ClassBuilder<MainMenu>& d) {
 
   GRAPNEL_OPERATIONS(d, SetChapter, disableSkull, OpenTheMenu, NewGameIt, StartNewGame,
       continueLevel, LoadTheLevel, CloseBack, GoOptionsScreen, ExitGame, UnlockAllLevels,
-      CheckTheGame, SizeButtonDown, SizeButtonUp);
+      CheckTheGame, SizeButtonDown, SizeButtonUp, SetVolume, SetVolumeMusic, PlaySound, SetRes, SetQuality,
+      SetFrame, SetShake, checkTrophy, CheckChapter2Coins, CheckCoinAfterFood, CheckVersion);
   GRAPNEL_SEQUENCES(d, RotateThemWell);
 }
 
 void MainMenu::Start() {
   Store& store = engine().store();
 
-  // 1-2. The version check and the camera-shake label come with the settings and update check.
+  // 1. The version check runs behind the frames.
+  StartSequence("LoadTxtData", LoadTxtData(VersionAddress()));
+
+  // 2. The camera-shake label.
+  ShowShakeState();
 
   // 3. The one-time notice after the last boss.
   if (store.GetInt(kMainMenuLastChapterKey) == kNoticeDue) {
@@ -95,7 +100,11 @@ void MainMenu::Start() {
     OrgPos = ThrophyHolder->transform.local_position().x;
   }
 
-  // 8-9. Volumes, frame rate, quality and the trophy pass come with the settings and trophies.
+  // 8. Volumes, frame rate and quality.
+  ApplyStoredSettings();
+
+  // 9. Trophies.
+  TrophyPass();
 
   // 10. The title face's items are on show.
   UseItems(MainFaceItems);

@@ -1,7 +1,8 @@
 // MainMenu: the game's hub in the scene "MainMenu". Title face, chapter list, chapter page and level
 // list with their pop-in and rocking item animations; new game, continue and level loading against
 // the stored progress; side panels and the back navigation by control and by Escape. Split by concern
-// over main_menu.cpp (start, per-frame keys, screens) and main_menu_play.cpp (chapters and loads).
+// over main_menu.cpp (start, per-frame keys, screens), main_menu_play.cpp (chapters and loads),
+// main_menu_settings.cpp, main_menu_trophies.cpp and main_menu_version.cpp.
 #pragma once
 
 #include <cstdint>
@@ -167,8 +168,9 @@ class MainMenu : public Component {
   Ref<SceneObject> BackButton;
 
   // Lifecycle.
-  /// Menu start: last-chapter notice, menu music, chapter totals, chapter slots, the trophy row's
-  /// place, the title items, and the rocking of the items.
+  /// Menu start: the version check, the shake label, last-chapter notice, menu music, chapter
+  /// totals, chapter slots, the trophy row's place, the settings, the trophy pass, the title
+  /// items, and the rocking of the items.
   void Start() override;
   /// Frees a load guard whose scene was refused, then Escape (back) and, while the new-game
   /// confirmation is open, Y (confirm) and N (cancel).
@@ -207,6 +209,41 @@ class MainMenu : public Component {
   void SizeButtonDown(SceneObject* it);
   void SizeButtonUp(SceneObject* it);
 
+  // Settings (main_menu_settings.cpp). Each change is applied at once and stored.
+  /// Sound volume in dB on the mixer parameter "Volume" and under "Vovo"; -50 or less is -80.
+  void SetVolume(float volume);
+  /// The same for the music: parameter "Music", key "Vovo2".
+  void SetVolumeMusic(float volume);
+  /// The click, unless it is playing or the sound slider is hidden.
+  void PlaySound();
+  /// 0: 1920 by 1080, 1: 1280 by 720, 2: 720 by 480, full screen; stored under "ResWidth" and
+  /// "ResHeight". Any other index does nothing.
+  void SetRes(int Which);
+  /// Stores and applies quality level `Which`; levels follow at their next start.
+  void SetQuality(int Which);
+  /// The frame-rate entry on `field` (an object with a TextField): a whole number is clamped to
+  /// 15..90, written back into the entry, stored and applied; other text is ignored.
+  void SetFrame(SceneObject* field);
+  /// Flips "CameraShakedByTrap" (1 = traps do not shake the camera) and names the new state.
+  void SetShake();
+  /// The first-run quality level for `gigabytes` of memory: at most 1 → 0, 2 to 3 → 1, else 2.
+  static int QualityForMemory(int gigabytes);
+
+  // Trophies (main_menu_trophies.cpp).
+  /// The food check: the all-food trophy, announced once; then the coin check or its wait.
+  void checkTrophy();
+  /// The coin check: the all-coins trophy, announced once.
+  void CheckChapter2Coins();
+  /// The coin check that waited for the food message to be closed.
+  void CheckCoinAfterFood();
+
+  // Version check (main_menu_version.cpp).
+  /// Fetches the version file at `url` behind the frames, then CheckVersion. A failed request
+  /// (or an empty address) gives an empty text.
+  Sequence LoadTxtData(std::string url);
+  /// Logs both versions; an empty latest one is "no internet", a different one shows UpdateScreen.
+  void CheckVersion();
+
   /// The pop-in of screen `WhichMenu`'s items, one after another.
   Sequence DoOpenTheMenu(int WhichMenu);
   /// Rocks every item on show about the x axis by 25 degrees, for the life of the scene.
@@ -219,6 +256,10 @@ class MainMenu : public Component {
   float trophy_row_size() const { return OrgSize; }
   float trophy_row_pos() const { return OrgPos; }
   bool coin_missing() const { return DidntWinCoin; }
+  bool food_missing() const { return DidntWinFood; }
+  bool coin_check_waits() const { return checkAfterFood; }
+  int frame_rate_amount() const { return FrameRateAmount; }
+  const std::string& latest_version() const { return latestVersion; }
 
  private:
   /// The chosen chapter's stored level; 0 when the chapter has no key name.
@@ -241,6 +282,15 @@ class MainMenu : public Component {
   void MatchSizingFlags();
   void RockItems(float degrees);
   void PlayClick();
+  /// Menu start, step 2: "Disabled" when traps do not shake the camera, else "Enabled".
+  void ShowShakeState();
+  /// Menu start, step 8: volumes into the sliders and mixers, then frame rate and quality (the
+  /// first run's defaults when "FirstTimeRate" is 0).
+  void ApplyStoredSettings();
+  /// Menu start, step 9: the trophy row and the announcements due.
+  void TrophyPass();
+  /// The version file's address: the one given from outside, else verionUrl.
+  std::string VersionAddress() const;
 
   /// A guarded load was asked for in frame `load_frame_`; the scene is still here afterwards
   /// only when the load was refused.

@@ -96,6 +96,8 @@ HttpFetcher::~HttpFetcher() {
   if (impl_->multi) curl_multi_cleanup(impl_->multi);
 }
 
+void HttpFetcher::SetOptions(HttpOptions options) { impl_->options = options; }
+
 HttpFetcher::RequestId HttpFetcher::Start(const std::string& url) {
   Impl& s = *impl_;
   RequestId id = s.next_id++;

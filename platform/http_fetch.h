@@ -21,6 +21,9 @@ class HttpFetcher {
   HttpFetcher(const HttpFetcher&) = delete;
   HttpFetcher& operator=(const HttpFetcher&) = delete;
 
+  /// Timeouts and the body cap of requests started from now on.
+  void SetOptions(HttpOptions options);
+
   using RequestId = int;
   /// Starts a GET without blocking. Only http:// and https:// addresses are accepted (others finish
   /// at once, empty). Redirects are followed (at most 3, to http or https only).

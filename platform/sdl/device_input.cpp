@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 
 #include "platform/input.h"
 #include "platform/sdl/view_geometry.h"
@@ -79,8 +80,55 @@ void DeviceInput::Apply(const SDL_Event& e, const ViewGeometry& view, Input& inp
     case SDL_TEXTINPUT:
       input.text_typed += e.text.text;
       return;
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP: {
+      std::string name = PadButtonName(e.cbutton.button);
+      if (name.empty()) return;
+      bool down = e.type == SDL_CONTROLLERBUTTONDOWN;
+      if (down) input.PressKey(name);
+      else input.ReleaseKey(name);
+      // B goes back, as Escape does on a keyboard.
+      if (e.cbutton.button == SDL_CONTROLLER_BUTTON_B) {
+        if (down) input.PressKey(kBackKey);
+        else input.ReleaseKey(kBackKey);
+      }
+      return;
+    }
+    case SDL_CONTROLLERAXISMOTION: {
+      int* held = e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX   ? &stick_x_
+                  : e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY ? &stick_y_
+                                                               : nullptr;
+      if (!held) return;
+      // Pushed past kStickPress the stick is a d-pad press; it lets go below kStickRelease.
+      int value = e.caxis.value;
+      int now = value >= kStickPress ? 1 : value <= -kStickPress ? -1 : std::abs(value) < kStickRelease ? 0 : *held;
+      if (now == *held) return;
+      const bool x = held == &stick_x_;
+      // SDL's stick y grows downwards.
+      auto key = [x](int side) { return x ? (side > 0 ? "pad right" : "pad left") : (side > 0 ? "pad down" : "pad up"); };
+      if (*held != 0) input.ReleaseKey(key(*held));
+      if (now != 0) input.PressKey(key(now));
+      *held = now;
+      return;
+    }
     default:
       return;
+  }
+}
+
+std::string PadButtonName(std::uint8_t button) {
+  switch (button) {
+    case SDL_CONTROLLER_BUTTON_A: return "pad a";
+    case SDL_CONTROLLER_BUTTON_B: return "pad b";
+    case SDL_CONTROLLER_BUTTON_X: return "pad x";
+    case SDL_CONTROLLER_BUTTON_Y: return "pad y";
+    case SDL_CONTROLLER_BUTTON_START: return "pad start";
+    case SDL_CONTROLLER_BUTTON_BACK: return "pad back";
+    case SDL_CONTROLLER_BUTTON_DPAD_UP: return "pad up";
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return "pad down";
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return "pad left";
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return "pad right";
+    default: return {};
   }
 }
 

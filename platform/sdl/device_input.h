@@ -21,6 +21,9 @@ struct ViewGeometry;
 ///    Input::touches in the order it touched.
 ///  - Keys: PressKey / ReleaseKey with lower-case names (KeyName); key repeats are ignored.
 ///  - Typed text is appended to Input::text_typed.
+///  - A gamepad (SDL_GameController): its buttons are keys named by PadButtonName; B also presses
+///    "escape" (back); the left stick pushed past half way presses "pad left"/"right"/"up"/"down"
+///    as the d-pad does, and lets go when it comes back near the middle.
 /// Mouse events that SDL makes up from touches are ignored (the touch itself is used).
 class DeviceInput {
  public:
@@ -29,6 +32,10 @@ class DeviceInput {
   int fingers_down() const { return static_cast<int>(fingers_.size()); }
 
  private:
+  /// Stick positions as a press: past kStickPress of its travel, released below kStickRelease.
+  static constexpr int kStickPress = 16384;
+  static constexpr int kStickRelease = 8192;
+  static constexpr const char* kBackKey = "escape";
   struct Finger {
     std::int64_t id;
     Vec2 screen;
@@ -38,7 +45,14 @@ class DeviceInput {
   std::vector<Finger> fingers_;
   /// The finger that holds the primary pointer, or -1.
   std::int64_t primary_finger_ = -1;
+  /// The left stick's held direction on each axis: -1, 0 or +1.
+  int stick_x_ = 0;
+  int stick_y_ = 0;
 };
+
+/// The game's key name for a gamepad button: "pad a", "pad b", "pad x", "pad y", "pad start",
+/// "pad back", "pad up", "pad down", "pad left", "pad right"; empty for the others.
+std::string PadButtonName(std::uint8_t sdl_button);
 
 /// The game's name for an SDL keycode: "a".."z", "0".."9", "space", "escape", "return",
 /// "backspace", "tab", "left", "right", "up", "down", "f1".."f12", "shift", "ctrl", "alt"...; other

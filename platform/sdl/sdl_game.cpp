@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/audio/audio_backend.h"
+#include "platform/application.h"
 #include "platform/audio/audio_system.h"
 #include "platform/engine.h"
 #include "platform/sdl/device_input.h"
@@ -58,9 +59,11 @@ struct Session {
   SDL_Window* window = nullptr;
   SDL_Renderer* renderer = nullptr;
   std::unique_ptr<SdlRenderBackend> backend;
+  std::vector<SDL_GameController*> pads;
 
   explicit Session(Engine& e) : engine(e) {}
   ~Session() {
+    for (SDL_GameController* pad : pads) SDL_GameControllerClose(pad);
     // The engine outlives us: give it back a silent backend before the device closes.
     if (audio_installed) engine.audio().SetBackend(std::make_unique<HeadlessAudioBackend>());
     backend.reset();
@@ -77,6 +80,39 @@ bool DrawsOffscreen() {
   return driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
 }
 
+/// The display's refresh is close enough to `target_fps` for vsync to pace the frames.
+bool RefreshMatches(SDL_Window* window, int target_fps) {
+  SDL_DisplayMode mode{};
+  int display = SDL_GetWindowDisplayIndex(window);
+  return display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 &&
+         std::abs(mode.refresh_rate - target_fps) <= kVsyncTolerance;
+}
+
+/// The game's resolution choice: full screen in the display mode nearest to the asked size (the
+/// display keeps its mode when none is near), or a window of that size.
+void ApplyResolution(SDL_Window* window, const Resolution& want) {
+  if (want.width <= 0 || want.height <= 0) return;
+  if (!want.fullscreen) {
+    SDL_SetWindowFullscreen(window, 0);
+    SDL_SetWindowResizable(window, SDL_TRUE);
+    SDL_SetWindowSize(window, want.width, want.height);
+    return;
+  }
+  SDL_DisplayMode asked{};
+  asked.w = want.width;
+  asked.h = want.height;
+  SDL_DisplayMode nearest{};
+  int display = SDL_GetWindowDisplayIndex(window);
+  // Leave full screen first: a new mode only takes effect when entering it.
+  SDL_SetWindowFullscreen(window, 0);
+  SDL_SetWindowSize(window, want.width, want.height);
+  if (display >= 0 && SDL_GetClosestDisplayMode(display, &asked, &nearest)) {
+    SDL_SetWindowDisplayMode(window, &nearest);
+    if (SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN) == 0) return;
+  }
+  SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
 SDL_Renderer* MakeRenderer(SDL_Window* window, int target_fps, bool* vsync) {
   *vsync = false;
   // Without a screen there is nothing to accelerate, and probing for GL there only costs.
@@ -85,10 +121,7 @@ SDL_Renderer* MakeRenderer(SDL_Window* window, int target_fps, bool* vsync) {
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
   }
-  SDL_DisplayMode mode{};
-  int display = SDL_GetWindowDisplayIndex(window);
-  bool refresh_matches = display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 &&
-                         std::abs(mode.refresh_rate - target_fps) <= kVsyncTolerance;
+  bool refresh_matches = RefreshMatches(window, target_fps);
   Uint32 flags = SDL_RENDERER_ACCELERATED | (refresh_matches ? SDL_RENDERER_PRESENTVSYNC : 0);
   SDL_Renderer* r = SDL_CreateRenderer(window, -1, flags);
   *vsync = r && refresh_matches;
@@ -126,6 +159,8 @@ int RunWindowed(Engine& engine, const WindowOptions& options, std::function<void
     return 1;
   }
   s.sdl = true;
+  // Gamepads are welcome but not needed: without the subsystem the keyboard and pointer remain.
+  if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) std::cerr << "grapnel: no gamepads: " << SDL_GetError() << "\n";
   if (TTF_Init() == 0) s.ttf = true;
   else std::cerr << "grapnel: no text: " << TTF_GetError() << "\n";
 
@@ -138,7 +173,8 @@ int RunWindowed(Engine& engine, const WindowOptions& options, std::function<void
     return 1;
   }
   bool vsync = false;
-  s.renderer = MakeRenderer(s.window, engine.app.target_frame_rate, &vsync);
+  int paced_rate = engine.app.target_frame_rate;
+  s.renderer = MakeRenderer(s.window, paced_rate, &vsync);
   const bool paced = !DrawsOffscreen();
   if (!s.renderer) {
     std::cerr << "grapnel: cannot draw: " << SDL_GetError() << "\n";
@@ -179,13 +215,16 @@ int RunWindowed(Engine& engine, const WindowOptions& options, std::function<void
     // The game's resolution request from the last frame, taken before any window event of this
     // one rewrites engine.app.screen with the current size.
     if (engine.app.resolution_requested) {
-      Resolution want = engine.app.screen;
       engine.app.resolution_requested = false;
-      if (want.fullscreen) {
-        SDL_SetWindowFullscreen(s.window, SDL_WINDOW_FULLSCREEN_DESKTOP);
-      } else {
-        SDL_SetWindowFullscreen(s.window, 0);
-        if (want.width > 0 && want.height > 0) SDL_SetWindowSize(s.window, want.width, want.height);
+      ApplyResolution(s.window, engine.app.screen);
+      update_view();
+    }
+    // A new target rate keeps vsync only where the display's refresh matches it.
+    if (engine.app.target_frame_rate != paced_rate) {
+      paced_rate = engine.app.target_frame_rate;
+      if (!DrawsOffscreen()) {
+        bool want_vsync = RefreshMatches(s.window, paced_rate);
+        if (want_vsync != vsync && SDL_RenderSetVSync(s.renderer, want_vsync ? 1 : 0) == 0) vsync = want_vsync;
       }
     }
     engine.input.BeginFrame();
@@ -193,11 +232,24 @@ int RunWindowed(Engine& engine, const WindowOptions& options, std::function<void
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
       if (e.type == SDL_QUIT) quit = true;
+      // A gamepad plugged in (or there at the start) is opened so its events arrive.
+      if (e.type == SDL_CONTROLLERDEVICEADDED) {
+        if (SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which)) s.pads.push_back(pad);
+      }
+      if (e.type == SDL_CONTROLLERDEVICEREMOVED) {
+        SDL_GameController* gone = SDL_GameControllerFromInstanceID(e.cdevice.which);
+        if (gone) {
+          std::erase(s.pads, gone);
+          SDL_GameControllerClose(gone);
+        }
+      }
       if (e.type == SDL_WINDOWEVENT) update_view();
       if (e.type == SDL_KEYDOWN && !e.key.repeat) {
         if (e.key.keysym.sym == SDLK_F11) {
           bool fullscreen = (SDL_GetWindowFlags(s.window) & SDL_WINDOW_FULLSCREEN) != 0;
           SDL_SetWindowFullscreen(s.window, fullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+          // Leaving a screen mode the game chose gives back an ordinary, resizable window.
+          if (fullscreen) SDL_SetWindowResizable(s.window, SDL_TRUE);
           update_view();
         } else if (e.key.keysym.sym == SDLK_F1) {
           s.backend->set_debug_overlay(!s.backend->debug_overlay());

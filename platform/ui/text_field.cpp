@@ -9,6 +9,7 @@ void TextField::Describe(ClassBuilder<TextField>& d) {
   d.Field("interactable", static_cast<bool TextField::*>(&UiControl::interactable))
       .Field("text", &TextField::text)
       .Field("onTextChanged", &TextField::on_text_changed)
+      .Field("onEndEdit", &TextField::on_end_edit)
       .Field("textDisplay", &TextField::text_display);
   GRAPNEL_OPERATIONS(d, SetText);
 }

@@ -12,13 +12,17 @@ namespace grapnel {
 class UiText;
 
 /// A press on the field focuses it; "return" or a press anywhere else ends the focus. While focused,
-/// UiSystem feeds it Input::text_typed and the "backspace" key each frame.
+/// UiSystem feeds it Input::text_typed and the "backspace" key each frame. The end of the focus is
+/// the end of an edit: an entry that takes only finished values (a number with a range) listens
+/// to onEndEdit rather than to every keystroke.
 class TextField : public UiControl {
   GRAPNEL_COMPONENT(TextField)
  public:
   std::string text;
   /// Fired with the new text (a string argument).
   Event on_text_changed;
+  /// Fired with the text when the focus ends (a string argument).
+  Event on_end_edit;
   /// Optional: shows the field's text.
   Ref<UiText> text_display;
 

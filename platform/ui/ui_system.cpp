@@ -6,6 +6,7 @@
 #include "platform/ui/text_field.h"
 #include "platform/ui/ui_control.h"
 #include "platform/ui/ui_image.h"
+#include "platform/ui/ui_rect.h"
 #include "platform/ui/ui_walk.h"
 
 namespace grapnel {
@@ -32,6 +33,7 @@ TextField* UiSystem::focused() const { return focused_.get(); }
 
 void UiSystem::HandleInput() {
   RunQueuedActions();
+  const bool editing_text = focused_ != nullptr;
 
   Input& in = engine_.input;
   bool touching = in.touch_count() > 0;
@@ -71,6 +73,21 @@ void UiSystem::HandleInput() {
   if (touch_mode_ && !touching && !in.primary.held) SetHovered(nullptr);
 
   EditFocusedText();
+
+  // Keys and a gamepad move a focus of their own over the controls.
+  focus_.Update(
+      engine_, editing_text || focused_, [this](UiControl& c) { return Reachable(c); },
+      [this](UiControl& c) {
+        if (auto* field = dynamic_cast<TextField*>(&c)) Focus(field);
+        else RunActionOn(Action::Click, &c);
+      });
+}
+
+bool UiSystem::Reachable(UiControl& control) {
+  const UiRect* rect = control.object().GetComponent<UiRect>();
+  if (!rect) return false;
+  bool over_ui = false;
+  return HitTest(rect->ScreenRect().center(), &over_ui) == &control;
 }
 
 UiControl* UiSystem::HitTest(Vec2 p, bool* over_ui) {
@@ -118,9 +135,14 @@ void UiSystem::Press(UiControl& control) {
 
 void UiSystem::Focus(TextField* field) {
   if (focused_.get() == field) return;
-  if (TextField* old = focused_.get()) old->focused_ = false;
+  Ref<TextField> old = focused_;
   focused_ = Ref<TextField>(field);
   if (field) field->focused_ = true;
+  // A field hidden while focused still ends its edit.
+  if (old) {
+    old->focused_ = false;
+    old->on_end_edit.Fire(Argument(old->text));
+  }
 }
 
 void UiSystem::EditFocusedText() {
@@ -150,8 +172,9 @@ UiControl* UiSystem::FindControl(std::string_view path) const {
   return control && control->IsInteractive() ? control : nullptr;
 }
 
-bool UiSystem::RunAction(Action action, std::string_view path) {
-  UiControl* found = FindControl(path);
+bool UiSystem::RunAction(Action action, std::string_view path) { return RunActionOn(action, FindControl(path)); }
+
+bool UiSystem::RunActionOn(Action action, UiControl* found) {
   if (!found) return false;
   Ref<UiControl> control(found);
   if (action != Action::Unhold) {
@@ -171,17 +194,31 @@ const char* UiSystem::ActionName(Action action) {
     case Action::Click: return "click";
     case Action::Hold: return "hold";
     case Action::Unhold: return "unhold";
+    case Action::Type: return "type";
   }
   return "";
+}
+
+bool UiSystem::Type(std::string_view path, std::string text) {
+  auto* field = dynamic_cast<TextField*>(FindControl(path));
+  if (!field) return false;
+  Ref<TextField> ref(field);
+  Focus(field);
+  if (ref) ref->SetText(std::move(text));
+  if (focused_ == ref) Focus(nullptr);
+  return true;
 }
 
 bool UiSystem::Click(std::string_view path) { return RunAction(Action::Click, path); }
 bool UiSystem::Hold(std::string_view path) { return RunAction(Action::Hold, path); }
 bool UiSystem::Unhold(std::string_view path) { return RunAction(Action::Unhold, path); }
 
-void UiSystem::QueueClick(std::string path, std::string origin) { queue_.push_back({Action::Click, std::move(path), std::move(origin)}); }
-void UiSystem::QueueHold(std::string path, std::string origin) { queue_.push_back({Action::Hold, std::move(path), std::move(origin)}); }
-void UiSystem::QueueUnhold(std::string path, std::string origin) { queue_.push_back({Action::Unhold, std::move(path), std::move(origin)}); }
+void UiSystem::QueueClick(std::string path, std::string origin) { queue_.push_back({Action::Click, std::move(path), std::move(origin), {}}); }
+void UiSystem::QueueHold(std::string path, std::string origin) { queue_.push_back({Action::Hold, std::move(path), std::move(origin), {}}); }
+void UiSystem::QueueUnhold(std::string path, std::string origin) { queue_.push_back({Action::Unhold, std::move(path), std::move(origin), {}}); }
+void UiSystem::QueueType(std::string path, std::string text, std::string origin) {
+  queue_.push_back({Action::Type, std::move(path), std::move(origin), std::move(text)});
+}
 
 void UiSystem::RunQueuedActions() {
   if (queue_.empty()) return;
@@ -189,7 +226,7 @@ void UiSystem::RunQueuedActions() {
   std::vector<QueuedAction> due;
   due.swap(queue_);
   for (const QueuedAction& a : due) {
-    if (RunAction(a.action, a.path)) continue;
+    if (a.action == Action::Type ? Type(a.path, a.text) : RunAction(a.action, a.path)) continue;
     std::string message = a.origin.empty() ? std::string() : a.origin + ": ";
     message += ActionName(a.action);
     message += " " + a.path + ": no active, interactable control there";

@@ -8,6 +8,7 @@
 #include "platform/math.h"
 #include "platform/ref.h"
 #include "platform/render/rect.h"
+#include "platform/ui/ui_focus.h"
 
 namespace grapnel {
 
@@ -40,12 +41,17 @@ class UiSystem {
   bool Hold(std::string_view path);
   /// Release and exit, without a click.
   bool Unhold(std::string_view path);
+  /// Types into the text field at `path` as a player would: focus, the whole text replaced by
+  /// `text` (onTextChanged), focus ended (onEndEdit). False, doing nothing, when no active,
+  /// interactable text field is there.
+  bool Type(std::string_view path, std::string text);
 
   /// Runs the action in phase 1 of the next frame. `origin` (an input file line, say) prefixes the
   /// problem reported when the path names no control.
   void QueueClick(std::string path, std::string origin = {});
   void QueueHold(std::string path, std::string origin = {});
   void QueueUnhold(std::string path, std::string origin = {});
+  void QueueType(std::string path, std::string text, std::string origin = {});
   /// One message per queued action that found no control since the last call; clears them.
   std::vector<std::string> TakeScriptProblems();
 
@@ -53,13 +59,16 @@ class UiSystem {
   UiControl* hovered() const;
   UiControl* pressed() const;
   TextField* focused() const;
+  /// The focus moved by the arrow keys and a gamepad.
+  const UiFocus& focus() const { return focus_; }
 
  private:
-  enum class Action { Click, Hold, Unhold };
+  enum class Action { Click, Hold, Unhold, Type };
   struct QueuedAction {
     Action action;
     std::string path;
     std::string origin;
+    std::string text;  // typed text
   };
   /// A UI object that takes the pointer, in draw order.
   struct HitEntry {
@@ -71,6 +80,10 @@ class UiSystem {
   static const char* ActionName(Action action);
   void RunQueuedActions();
   bool RunAction(Action action, std::string_view path);
+  /// Runs `action` on a control; false when the control is gone or not interactive.
+  bool RunActionOn(Action action, UiControl* found);
+  /// The pointer could press `control` now: it is the topmost UI at its centre.
+  bool Reachable(UiControl& control);
   UiControl* FindControl(std::string_view path) const;
   /// The control the pointer reaches at `p` (null if none), and whether any UI takes it there.
   UiControl* HitTest(Vec2 p, bool* over_ui);
@@ -89,6 +102,7 @@ class UiSystem {
   Vec2 last_pointer_{};
   std::vector<QueuedAction> queue_;
   std::vector<std::string> problems_;
+  UiFocus focus_;
   // Scratch storage reused every frame.
   std::vector<Canvas*> canvases_;
   std::vector<HitEntry> hits_;

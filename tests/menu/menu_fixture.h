@@ -43,12 +43,15 @@ class MenuTest : public ::testing::Test {
     std::filesystem::remove_all(assets);
   }
 
-  /// A fresh engine (and store) on the menu-only assets.
-  void NewEngine() {
+  /// A fresh engine on the menu-only assets, with a fresh store in memory or the store file at
+  /// `store_path`.
+  void NewEngine(const std::string& store_path = {}) {
     EngineOptions options;
     options.asset_dir = assets.string();
+    options.store_path = store_path;
     engine = std::make_unique<Engine>(options);
     engine->app.browser_enabled = false;
+    engine->app.log_to_stderr = false;
     engine->on_scene_loaded = [this](const std::string& name, const std::string&) { loads.push_back(name); };
   }
 

@@ -153,7 +153,7 @@ TEST_F(MenuTest, ConfirmedNewGameByKeyOrControlStartsTheChapterOver) {
 
 TEST_F(MenuTest, NewGameOfChapterOneTakesBackItsTrophiesAndFood) {
   for (const char* key : {kGameWonKey, kWinTrophyKey, kWinTrophyFoodKey, kGameWonC2Key, kWinTrophyCoinKey, "C1Food1",
-                          "C1Food5", "C2Coin1"})
+                          "C1Food5", "C2Coin1", "C2Coin2", "C2Coin3", "C2Coin4", "C2Coin5"})
     store().SetInt(key, 1);
   store().SetInt("Chapter1Level", 3);
   Load();

@@ -153,5 +153,61 @@ TEST_F(DeviceInputTest, PointsOnTheBarsFallOutsideTheScreen) {
   EXPECT_EQ(input.pointer, (Vec2{400, 225}));
 }
 
+SDL_Event PadButton(Uint32 type, Uint8 button) {
+  SDL_Event e{};
+  e.type = type;
+  e.cbutton.button = button;
+  return e;
+}
+
+SDL_Event PadAxis(Uint8 axis, Sint16 value) {
+  SDL_Event e{};
+  e.type = SDL_CONTROLLERAXISMOTION;
+  e.caxis.axis = axis;
+  e.caxis.value = value;
+  return e;
+}
+
+TEST_F(DeviceInputTest, GamepadButtonsAreKeysAndBIsAlsoEscape) {
+  Apply(PadButton(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_A));
+  Apply(PadButton(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_DPAD_LEFT));
+  EXPECT_TRUE(input.KeyPressed("pad a"));
+  EXPECT_TRUE(input.KeyPressed("pad left"));
+  Apply(PadButton(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_B));
+  EXPECT_TRUE(input.KeyPressed("pad b"));
+  EXPECT_TRUE(input.KeyPressed("escape"));
+  input.BeginFrame();
+  Apply(PadButton(SDL_CONTROLLERBUTTONUP, SDL_CONTROLLER_BUTTON_B));
+  EXPECT_TRUE(input.KeyReleased("escape"));
+  EXPECT_TRUE(input.KeyHeld("pad a"));
+}
+
+TEST_F(DeviceInputTest, StickPushedPastHalfWayIsADirectionPress) {
+  struct Step {
+    Uint8 axis;
+    Sint16 value;
+    const char* pressed;   // null: none this step
+    const char* released;  // null: none this step
+  } steps[] = {
+      {SDL_CONTROLLER_AXIS_LEFTX, 12000, nullptr, nullptr},        // not far enough
+      {SDL_CONTROLLER_AXIS_LEFTX, 20000, "pad right", nullptr},    // pushed
+      {SDL_CONTROLLER_AXIS_LEFTX, 30000, nullptr, nullptr},        // still held: no new press
+      {SDL_CONTROLLER_AXIS_LEFTX, 12000, nullptr, nullptr},        // easing back, still held
+      {SDL_CONTROLLER_AXIS_LEFTX, -20000, "pad left", "pad right"},  // flicked over
+      {SDL_CONTROLLER_AXIS_LEFTX, 0, nullptr, "pad left"},         // back in the middle
+      {SDL_CONTROLLER_AXIS_LEFTY, -32768, "pad up", nullptr},      // SDL's y grows downwards
+      {SDL_CONTROLLER_AXIS_RIGHTX, 32767, nullptr, nullptr},       // the right stick moves nothing
+  };
+  for (const Step& step : steps) {
+    input.BeginFrame();
+    Apply(PadAxis(step.axis, step.value));
+    for (const char* key : {"pad left", "pad right", "pad up", "pad down"}) {
+      EXPECT_EQ(input.KeyPressed(key), step.pressed && std::strcmp(step.pressed, key) == 0) << key << " at " << step.value;
+      EXPECT_EQ(input.KeyReleased(key), step.released && std::strcmp(step.released, key) == 0)
+          << key << " at " << step.value;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace grapnel

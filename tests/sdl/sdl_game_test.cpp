@@ -121,6 +121,37 @@ TEST(SdlGameTest, ResolutionRequestSurvivesAWindowEvent) {
   EXPECT_EQ(engine->app.screen.height, 360);
 }
 
+// A full-screen resolution choice takes the screen at that size; F11 then gives back an ordinary
+// window that the player can still resize.
+TEST(SdlGameTest, FullScreenChoiceAndF11BackToAResizableWindow) {
+  testing::UseHeadlessDrivers();
+  auto engine = testing::MakeEngine();
+  testing::BuildDemoScene(*engine);
+  int frames = 0;
+  bool fullscreen_seen = false, windowed_after = false, resizable_after = false;
+  ASSERT_EQ(RunWindowed(*engine, WindowOptions{}, [&](Engine& e) {
+              ++frames;
+              if (frames == 2) e.app.SetResolution(720, 480, true);
+              if (frames == 4) {
+                fullscreen_seen = e.app.screen.fullscreen && e.app.screen.width == 720;
+                SDL_Event f11{};
+                f11.type = SDL_KEYDOWN;
+                f11.key.keysym.sym = SDLK_F11;
+                SDL_PushEvent(&f11);
+              }
+              if (frames == 6) {
+                windowed_after = !e.app.screen.fullscreen;
+                SDL_Window* window = SDL_GetWindowFromID(1);
+                resizable_after = window && (SDL_GetWindowFlags(window) & SDL_WINDOW_RESIZABLE) != 0;
+                e.app.Quit();
+              }
+            }),
+            0);
+  EXPECT_TRUE(fullscreen_seen);
+  EXPECT_TRUE(windowed_after);
+  EXPECT_TRUE(resizable_after);
+}
+
 // A replay plays its input file alone: a mouse moved or a key pressed over its window reaches the
 // game only when device input is on.
 TEST(SdlGameTest, DeviceInputReachesTheGameOnlyWhenOn) {
