@@ -20,14 +20,10 @@ bool ToSeed(const std::string& s, std::uint64_t* out) {
 }  // namespace
 
 const char* UsageText() {
-  return "usage: grapnel --version
-"
-         "       grapnel [--version-url URL] [--scene NAME|FILE] [--data-dir DIR] [--seed N] [--input FILE] [--screenshot OUT.png --at S]
-"
-         "               [--dt S] [--seconds S] [--until-scene NAME] [--dump LIST]   (these with --input)
-"
-         "       grapnel sim [--version-url URL] [--scene NAME|FILE] [--data-dir DIR] [--seed N] [--dt S] [--seconds S]
-"
+  return "usage: grapnel --version\n"
+         "       grapnel [--version-url URL] [--scene NAME|FILE] [--data-dir DIR] [--seed N] [--input FILE] [--screenshot OUT.png --at S]\n"
+         "               [--dt S] [--seconds S] [--until-scene NAME] [--dump LIST]   (these with --input)\n"
+         "       grapnel sim [--version-url URL] [--scene NAME|FILE] [--data-dir DIR] [--seed N] [--dt S] [--seconds S]\n"
          "                   [--until-scene NAME] [--input FILE] [--dump LIST]\n";
 }
 
