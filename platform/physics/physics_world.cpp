@@ -1,5 +1,5 @@
 // PhysicsWorld: syncs areas and bodies into Box2D, steps it at a fixed rate, pulls motion back,
-// and computes trigger contacts from Box2D's tree and overlap test.
+// and hands trigger contacts from the persistent trigger pairs to the objects' hooks.
 #include "platform/physics/physics_world.h"
 
 #include <box2d/box2d.h>
@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "platform/physics/body.h"
+#include "platform/physics/trigger_pairs.h"
 #include "platform/scene.h"
 
 namespace grapnel {
@@ -83,7 +84,8 @@ class PhysicsWorld::ContactFilter final : public b2ContactFilter {
 PhysicsWorld::PhysicsWorld(Scene& scene)
     : scene_(scene),
       contact_filter_(std::make_unique<ContactFilter>(*this)),
-      world_(std::make_unique<b2World>(b2Vec2(0, kDefaultGravityY))) {
+      world_(std::make_unique<b2World>(b2Vec2(0, kDefaultGravityY))),
+      triggers_(std::make_unique<TriggerPairs>(*this)) {
   std::fill(std::begin(collide_), std::end(collide_), kAllLayers);
   world_->SetContactFilter(contact_filter_.get());
   // Most objects move by their transform, which never wakes a sleeping body; keep all awake.
@@ -98,6 +100,9 @@ PhysicsWorld::~PhysicsWorld() {
     area->fixture_ = nullptr;
     area->fixture_body_ = nullptr;
     area->own_body_ = nullptr;
+    area->proxy_ = -1;
+    area->moved_slot_ = Area::kNotMoved;
+    area->partners_.clear();
   }
   for (Body* body : bodies_) {
     body->world_ = nullptr;
@@ -116,14 +121,11 @@ void PhysicsWorld::RegisterArea(Area& area) {
 
 void PhysicsWorld::UnregisterArea(Area& area) {
   // Take its contacts out first, so nothing here points at it while exit hooks run.
-  std::vector<Ref<Area>> others;
-  for (const Pair& p : pairs_)
-    if (p.a == &area || p.b == &area) others.emplace_back(p.a == &area ? p.b : p.a);
-  if (!others.empty())
-    pairs_.erase(std::remove_if(pairs_.begin(), pairs_.end(), [&](const Pair& p) { return p.a == &area || p.b == &area; }),
-                 pairs_.end());
   DropFixture(area);
   DropOwnBody(area);
+  std::vector<Ref<Area>> others;
+  for (Area* other : triggers_->Forget(area)) others.emplace_back(other);
+  if (delivering_) freed_while_delivering_.insert(&area);
   auto it = std::lower_bound(areas_.begin(), areas_.end(), area.id_, [](const Area* a, std::uint64_t id) { return a->id_ < id; });
   if (it != areas_.end() && *it == &area) areas_.erase(it);
   area.world_ = nullptr;
@@ -164,7 +166,10 @@ void PhysicsWorld::UnregisterBody(Body& body) {
 }
 
 void PhysicsWorld::DropFixture(Area& area) {
-  if (area.fixture_) area.fixture_body_->DestroyFixture(area.fixture_);
+  if (area.fixture_) {
+    area.fixture_body_->DestroyFixture(area.fixture_);
+    triggers_->DropProxy(area);
+  }
   area.fixture_ = nullptr;
   area.fixture_body_ = nullptr;
 }
@@ -222,7 +227,7 @@ void PhysicsWorld::Step() {
   world_->Step(kFixedStep, kVelocityIterations, kPositionIterations);
   ++steps_taken_;
   PullBodies();
-  FindTriggerPairs();
+  triggers_->Update(events_);
   DeliverTriggerEvents();
 }
 
@@ -289,6 +294,7 @@ void PhysicsWorld::SyncBody(Body& body) {
       Vec2 p = t.position().xy();
       float angle = t.rotation() * kDegToRad;
       b->SetTransform(ToB2(p), angle);
+      MarkFixturesMoved(b);
       body.synced_version_ = version;
       body.synced_position_ = p;
       body.synced_angle_ = angle;
@@ -341,6 +347,7 @@ void PhysicsWorld::SyncArea(Area& area) {
       target = area.own_body_ = world_->CreateBody(&def);
     } else if (target == area.own_body_ && moved) {
       target->SetTransform(ToB2(t.position().xy()), t.rotation() * kDegToRad);
+      triggers_->MarkMoved(area);
     }
 
     // The shape in the frame of its b2Body.
@@ -390,6 +397,7 @@ void PhysicsWorld::SyncArea(Area& area) {
       area.fixture_ = target->CreateFixture(&def);
       area.fixture_body_ = target;
       area.built_ = g;
+      triggers_->MarkMoved(area);
     }
     area.seen_valid_ = true;
     area.seen_version_ = version;
@@ -404,6 +412,7 @@ void PhysicsWorld::SyncArea(Area& area) {
     area.built_layer_ = layer;
     area.built_filter_generation_ = filter_generation_;
     area.fixture_->Refilter();
+    triggers_->Refilter(area);
   }
 }
 
@@ -416,6 +425,7 @@ void PhysicsWorld::PullBodies() {
     Vec2 p = FromB2(b->GetPosition());
     float angle = b->GetAngle();
     if (p == body->synced_position_ && angle == body->synced_angle_) continue;
+    MarkFixturesMoved(b);
     Transform& t = body->object().transform;
     t.SetPosition(Vec3(p.x, p.y, t.position().z));
     if (angle != body->synced_angle_) t.SetRotation(angle * kRadToDeg);
@@ -427,80 +437,40 @@ void PhysicsWorld::PullBodies() {
 
 // --- Triggers ----------------------------------------------------------------------------------
 
-void PhysicsWorld::FindTriggerPairs() {
-  found_.clear();
-  for (Area* area : areas_) {
-    b2Fixture* fixture = area->fixture_;
-    if (!fixture || !area->built_.sensor) continue;
-    b2Body* body = fixture->GetBody();
-    const b2Transform& xf = body->GetTransform();
-    b2AABB box;
-    fixture->GetShape()->ComputeAABB(&box, xf, 0);
-    auto visit = [&](b2Fixture* other_fixture) {
-      Area* other = AreaOf(other_fixture);
-      b2Body* other_body = other_fixture->GetBody();
-      // Areas of one body never touch each other; two triggers are tested from the older one.
-      if (other == area || other_body == body) return true;
-      if (other->built_.sensor && other->id_ < area->id_) return true;
-      if (!LayersCollide(area->built_layer_, other->built_layer_)) return true;
-      if (!b2TestOverlap(fixture->GetShape(), 0, other_fixture->GetShape(), 0, xf, other_body->GetTransform())) return true;
-      if (area->id_ < other->id_)
-        found_.push_back({area->id_, other->id_, area, other});
-      else
-        found_.push_back({other->id_, area->id_, other, area});
-      return true;
-    };
-    QueryFn<decltype(visit)> query(visit);
-    world_->QueryAABB(&query, box);
-  }
-  std::sort(found_.begin(), found_.end());
-
-  // Exits, then enters, then stays, each in pair order.
-  events_.clear();
-  for (Contact kind : {Contact::Exit, Contact::Enter, Contact::Stay}) {
-    std::size_t i = 0, k = 0;
-    while (i < pairs_.size() || k < found_.size()) {
-      if (k == found_.size() || (i < pairs_.size() && pairs_[i] < found_[k])) {
-        if (kind == Contact::Exit) events_.push_back({kind, Ref<Area>(pairs_[i].a), Ref<Area>(pairs_[i].b)});
-        ++i;
-      } else if (i == pairs_.size() || found_[k] < pairs_[i]) {
-        if (kind == Contact::Enter) events_.push_back({kind, Ref<Area>(found_[k].a), Ref<Area>(found_[k].b)});
-        ++k;
-      } else {
-        if (kind == Contact::Stay) events_.push_back({kind, Ref<Area>(found_[k].a), Ref<Area>(found_[k].b)});
-        ++i;
-        ++k;
-      }
-    }
-  }
-  pairs_.swap(found_);
+void PhysicsWorld::MarkFixturesMoved(b2Body* body) {
+  for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext()) triggers_->MarkMoved(*AreaOf(f));
 }
 
 void PhysicsWorld::DeliverTriggerEvents() {
-  // Hooks may create and destroy objects, or even free some (a scene loaded at once): every
-  // target is checked through its Ref before each call.
-  auto send = [](Contact kind, SceneObject& to, Area& other) {
+  // Hooks may create and destroy objects, or even free some (a scene loaded at once): an area
+  // freed meanwhile is noted by UnregisterArea, and both areas are checked before each call.
+  auto send = [](TriggerContact kind, SceneObject& to, Area& other) {
     switch (kind) {
-      case Contact::Enter: to.SendTriggerEnter(other); break;
-      case Contact::Stay: to.SendTriggerStay(other); break;
-      case Contact::Exit: to.SendTriggerExit(other); break;
+      case TriggerContact::Enter: to.SendTriggerEnter(other); break;
+      case TriggerContact::Stay: to.SendTriggerStay(other); break;
+      case TriggerContact::Exit: to.SendTriggerExit(other); break;
     }
   };
-  auto deliver = [&send](Contact kind, const Ref<Area>& self, const Ref<Area>& other) {
-    Area* a = self.get();
-    Area* b = other.get();
-    if (!a || !b) return;
-    SceneObject& own = a->object();
-    send(kind, own, *b);
-    if (!(a = self.get()) || !(b = other.get())) return;
-    SceneObject& body_object = a->body_object();
-    if (&body_object != &own) send(kind, body_object, *b);
+  auto live = [this](const Area* a, const Area* b) {
+    return freed_while_delivering_.empty() ||
+           (!freed_while_delivering_.count(a) && !freed_while_delivering_.count(b));
   };
+  auto deliver = [&](TriggerContact kind, Area* self, Area* other) {
+    if (!live(self, other)) return;
+    SceneObject& own = self->object();
+    send(kind, own, *other);
+    if (!live(self, other)) return;
+    SceneObject& body_object = self->body_object();
+    if (&body_object != &own) send(kind, body_object, *other);
+  };
+  delivering_ = true;
   for (std::size_t i = 0; i < events_.size(); ++i) {
-    const TriggerEvent& e = events_[i];
+    const TriggerEvent e = events_[i];
     deliver(e.kind, e.a, e.b);
     deliver(e.kind, e.b, e.a);
   }
+  delivering_ = false;
+  freed_while_delivering_.clear();
   events_.clear();
 }
 

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/math.h"
@@ -12,12 +13,16 @@
 #include "platform/physics/layers.h"
 #include "platform/ref.h"
 
+class b2Body;
+class b2Fixture;
 class b2World;
 
 namespace grapnel {
 
 class Body;
 class Scene;
+class TriggerPairs;
+struct TriggerEvent;
 
 /// The closest area a ray met.
 struct RayHit {
@@ -32,8 +37,9 @@ struct RayHit {
 /// before every step the world syncs with them (creating, rebuilding or removing fixtures, and
 /// pushing transforms game code changed), then steps, pulls moving bodies back into their
 /// transforms and computes trigger contacts itself, for every pair of overlapping areas of which
-/// one is a trigger, whatever the body types. Overlap uses Box2D's test, in which boxes carry a
-/// skin of 0.01: boxes nearer than that count as touching.
+/// one is a trigger, whatever the body types. Trigger pairs persist between steps: only areas
+/// that moved are tested again. Overlap is Box2D's, in which boxes carry a skin of 0.01: boxes
+/// nearer than that count as touching.
 class PhysicsWorld {
  public:
   static constexpr float kFixedStep = 0.02f;
@@ -92,19 +98,6 @@ class PhysicsWorld {
   friend class Area;
   friend class Body;
 
-  struct Pair {
-    std::uint64_t a_id = 0, b_id = 0;
-    Area* a = nullptr;
-    Area* b = nullptr;
-    friend bool operator<(const Pair& l, const Pair& r) {
-      return l.a_id != r.a_id ? l.a_id < r.a_id : l.b_id < r.b_id;
-    }
-  };
-  enum class Contact { Enter, Stay, Exit };
-  struct TriggerEvent {
-    Contact kind;
-    Ref<Area> a, b;
-  };
   class ContactFilter;
 
   void RegisterArea(Area& area);
@@ -118,7 +111,8 @@ class PhysicsWorld {
   void DropFixture(Area& area);
   void DropOwnBody(Area& area);
   void PullBodies();
-  void FindTriggerPairs();
+  /// Marks every area on the b2Body as moved for the trigger pairs.
+  void MarkFixturesMoved(b2Body* body);
   void DeliverTriggerEvents();
   void SyncIfStale();
   bool Reportable(const Area& area, std::uint32_t layer_mask) const;
@@ -141,10 +135,12 @@ class PhysicsWorld {
   bool stale_ = true;
   double accumulator_ = 0;
   std::uint64_t steps_taken_ = 0;
-  /// Touching pairs after the last step, sorted; `found_` is the next step's, reused.
-  std::vector<Pair> pairs_;
-  std::vector<Pair> found_;
+  std::unique_ptr<TriggerPairs> triggers_;
+  /// The hooks of the last step while they are delivered, and the areas freed meanwhile (their
+  /// hooks are skipped; an address is only reused by an area that no pending hook names).
   std::vector<TriggerEvent> events_;
+  bool delivering_ = false;
+  std::unordered_set<const Area*> freed_while_delivering_;
 };
 
 }  // namespace grapnel

@@ -1,0 +1,92 @@
+// TriggerPairs: the touching pairs of areas of which one is a trigger, kept from step to step on
+// Box2D's broad-phase so that the work of a step follows what moved, not how many areas there are.
+#pragma once
+
+#include <box2d/b2_broad_phase.h>
+
+#include <cstdint>
+#include <vector>
+
+namespace grapnel {
+
+class Area;
+class PhysicsWorld;
+
+enum class TriggerContact { Enter, Stay, Exit };
+
+/// One trigger hook pair to deliver: `a` is the older area.
+struct TriggerEvent {
+  TriggerContact kind;
+  Area* a;
+  Area* b;
+};
+
+/// Keeps a broad-phase proxy for every area that has a fixture, and a list of candidate pairs
+/// (fat boxes overlapping, one side a trigger, layers colliding, different bodies) sorted by the
+/// areas' ids. Each candidate remembers whether its shapes touched at the last update; only
+/// candidates with a side marked moved are tested again, so an area that never moves costs
+/// nothing but the stays of its pairs.
+class TriggerPairs {
+ public:
+  explicit TriggerPairs(const PhysicsWorld& world) : world_(world) {}
+  TriggerPairs(const TriggerPairs&) = delete;
+  TriggerPairs& operator=(const TriggerPairs&) = delete;
+
+  /// The area's place, shape, fixture, body or filter changed since the last update (or it is
+  /// new): its proxy follows and its pairs are tested again at the next update.
+  void MarkMoved(Area& area);
+  /// Like MarkMoved, and its pairs are looked for afresh, for a filter that may now admit more.
+  void Refilter(Area& area);
+  /// The area's fixture is gone: its proxy goes now, its pairs end at the next update.
+  void DropProxy(Area& area);
+  /// The area leaves for good: its pairs are removed at once. Returns the areas it touched, in
+  /// pair order, so their exits can be sent.
+  std::vector<Area*> Forget(Area& area);
+
+  /// Brings proxies and pairs up to date with the fixtures as they are now, and appends to
+  /// `events` the exits, then the enters, then the stays, each in pair order.
+  void Update(std::vector<TriggerEvent>& events);
+
+  /// Called by the broad-phase for each pair of proxies whose fat boxes overlap, one of them moved.
+  void AddPair(void* user_a, void* user_b);
+
+ private:
+  struct Pair {
+    std::uint64_t a_id = 0, b_id = 0;
+    Area* a = nullptr;
+    Area* b = nullptr;
+    bool touching = false;
+    /// Found in this update, so tested whatever moved.
+    bool fresh = false;
+    /// Cleared when an area of the pair is forgotten; the entry goes at the next update.
+    bool alive = true;
+    friend bool operator<(const Pair& l, const Pair& r) {
+      return l.a_id != r.a_id ? l.a_id < r.a_id : l.b_id < r.b_id;
+    }
+  };
+
+  /// Whether the two areas may form a trigger pair at all.
+  bool Admits(const Area& a, const Area& b) const;
+  /// Whether the shapes touch now, from the places computed for the moved areas.
+  static bool Touching(const Area& a, const Area& b);
+  /// Moves or creates the area's proxy and records where its shape is in world space.
+  void PlaceProxy(Area& area);
+  /// Whether the candidate still holds after one of its areas moved, and then whether it touches.
+  bool Retest(Pair& pair);
+  void Unlink(Area& a, Area& b);
+
+  const PhysicsWorld& world_;
+  b2BroadPhase broad_phase_;
+  /// Candidates, sorted by (a_id, b_id).
+  std::vector<Pair> pairs_;
+  /// Candidates found in this update, and the merge buffer they join `pairs_` through.
+  std::vector<Pair> fresh_;
+  std::vector<Pair> merged_;
+  std::vector<Area*> moved_;
+  /// Grows each update; an area stamped with the current value moved in it.
+  std::uint64_t stamp_ = 0;
+  std::vector<TriggerEvent> enters_;
+  std::vector<TriggerEvent> stays_;
+};
+
+}  // namespace grapnel
