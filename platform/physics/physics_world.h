@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <unordered_set>
@@ -15,7 +16,10 @@
 
 class b2Body;
 class b2Fixture;
+class b2Shape;
 class b2World;
+struct b2AABB;
+struct b2Transform;
 
 namespace grapnel {
 
@@ -111,11 +115,15 @@ class PhysicsWorld {
   void DropFixture(Area& area);
   void DropOwnBody(Area& area);
   void PullBodies();
-  /// Marks every area on the b2Body as moved for the trigger pairs.
-  void MarkFixturesMoved(b2Body* body);
+  /// Marks every area built on the body as moved for the trigger pairs.
+  void MarkAreasMoved(const Body& body);
   void DeliverTriggerEvents();
   void SyncIfStale();
   bool Reportable(const Area& area, std::uint32_t layer_mask) const;
+  /// The reportable areas whose shape `touches` accepts among those whose box meets `box`, in
+  /// registration order.
+  std::vector<Area*> Overlapping(const b2AABB& box, std::uint32_t layer_mask,
+                                 const std::function<bool(const b2Shape&, const b2Transform&)>& touches);
   /// Box2D's contact filter: the layer matrix for solid contacts.
   bool FixturesCollide(b2Fixture* a, b2Fixture* b) const;
 

@@ -37,6 +37,7 @@ void RemoveOne(std::vector<Area*>& list, const Area* area) {
 }  // namespace
 
 void TriggerPairs::MarkMoved(Area& area) {
+  area.needs_place_ = true;
   if (area.moved_slot_ != Area::kNotMoved) return;
   area.moved_slot_ = static_cast<std::uint32_t>(moved_.size());
   moved_.push_back(&area);
@@ -84,52 +85,73 @@ std::vector<Area*> TriggerPairs::Forget(Area& area) {
 }
 
 bool TriggerPairs::Admits(const Area& a, const Area& b) const {
-  return (a.built_.sensor || b.built_.sensor) && a.fixture_body_ != b.fixture_body_ &&
+  // Areas of one body never touch each other; triggers standing alone have no body in common.
+  return (a.built_.sensor || b.built_.sensor) && (!a.fixture_body_ || a.fixture_body_ != b.fixture_body_) &&
          world_.LayersCollide(a.built_layer_, b.built_layer_);
 }
 
+const b2Shape& TriggerPairs::ShapeOf(const Area& area, ShapeBuffer& buffer) {
+  if (area.fixture_) return *area.fixture_->GetShape();
+  const Area::Geometry& g = area.built_;
+  if (g.kind == AreaShape::Kind::Circle) {
+    buffer.circle.m_radius = g.extent.x;
+    buffer.circle.m_p.Set(g.center.x, g.center.y);
+    return buffer.circle;
+  }
+  buffer.box.SetAsBox(g.extent.x, g.extent.y, b2Vec2(g.center.x, g.center.y), g.angle);
+  return buffer.box;
+}
+
+b2Transform TriggerPairs::TransformOf(const Area& area) {
+  if (area.fixture_body_) return area.fixture_body_->GetTransform();
+  b2Transform xf;
+  xf.p.Set(area.own_position_.x, area.own_position_.y);
+  xf.q.s = area.own_sin_;
+  xf.q.c = area.own_cos_;
+  return xf;
+}
+
 void TriggerPairs::PlaceProxy(Area& area) {
-  const b2Fixture* fixture = area.fixture_;
-  const b2Transform& xf = fixture->GetBody()->GetTransform();
-  const b2Shape* shape = fixture->GetShape();
+  const b2Transform xf = TransformOf(area);
+  const Area::Geometry& g = area.built_;
   Area::Placed& placed = area.placed_;
   b2Vec2 old_center = placed.kind == Area::Placed::Kind::Circle
                           ? b2Vec2(placed.center.x, placed.center.y)
                           : 0.5f * b2Vec2(placed.lower.x + placed.upper.x, placed.lower.y + placed.upper.y);
+  b2Vec2 local_center(g.center.x, g.center.y);
   b2AABB box;
   b2Vec2 new_center;
-  if (shape->GetType() == b2Shape::e_circle) {
-    const auto* circle = static_cast<const b2CircleShape*>(shape);
-    b2Vec2 c = b2Mul(xf, circle->m_p);
-    b2Vec2 r(circle->m_radius, circle->m_radius);
+  if (g.kind == AreaShape::Kind::Circle) {
+    b2Vec2 c = b2Mul(xf, local_center);
+    b2Vec2 r(g.extent.x, g.extent.x);
     placed.kind = Area::Placed::Kind::Circle;
     placed.center = FromB2(c);
-    placed.radius = circle->m_radius;
+    placed.radius = g.extent.x;
     box.lowerBound = c - r;
     box.upperBound = c + r;
     new_center = c;
   } else {
-    const auto* polygon = static_cast<const b2PolygonShape*>(shape);
-    b2Vec2 v[b2_maxPolygonVertices];
-    int n = polygon->m_count;
-    for (int i = 0; i < n; ++i) v[i] = b2Mul(xf, polygon->m_vertices[i]);
+    // The corners as Box2D's SetAsBox lays them out, then in world space.
+    b2Transform local;
+    local.p = local_center;
+    local.q.s = g.angle_sin;
+    local.q.c = g.angle_cos;
+    const b2Vec2 corners[4] = {{-g.extent.x, -g.extent.y}, {g.extent.x, -g.extent.y}, {g.extent.x, g.extent.y}, {-g.extent.x, g.extent.y}};
+    b2Vec2 v[4];
+    for (int i = 0; i < 4; ++i) v[i] = b2Mul(xf, b2Mul(local, corners[i]));
     b2Vec2 lower = v[0], upper = v[0];
-    for (int i = 1; i < n; ++i) {
+    for (int i = 1; i < 4; ++i) {
       lower = b2Min(lower, v[i]);
       upper = b2Max(upper, v[i]);
     }
     // Each edge runs along x or along y exactly: the box is its corners' bounds.
-    bool aligned = n == 4;
-    for (int i = 0; aligned && i < n; ++i) {
-      const b2Vec2& p = v[i];
-      const b2Vec2& q = v[(i + 1) % n];
-      aligned = p.x == q.x || p.y == q.y;
-    }
-    b2Vec2 r(polygon->m_radius, polygon->m_radius);
+    bool aligned = true;
+    for (int i = 0; aligned && i < 4; ++i) aligned = v[i].x == v[(i + 1) % 4].x || v[i].y == v[(i + 1) % 4].y;
+    b2Vec2 r(b2_polygonRadius, b2_polygonRadius);
     placed.kind = aligned ? Area::Placed::Kind::AlignedBox : Area::Placed::Kind::TurnedBox;
     placed.lower = FromB2(lower);
     placed.upper = FromB2(upper);
-    placed.radius = polygon->m_radius;
+    placed.radius = b2_polygonRadius;
     box.lowerBound = lower - r;
     box.upperBound = upper + r;
     new_center = 0.5f * (lower + upper);
@@ -152,8 +174,8 @@ bool TriggerPairs::Touching(const Area& a, const Area& b) {
     return WithinReach(Gap(p.lower.x, p.upper.x, q.center.x, q.center.x), Gap(p.lower.y, p.upper.y, q.center.y, q.center.y), radii);
   if (p.kind == Kind::Circle && q.kind == Kind::AlignedBox)
     return WithinReach(Gap(p.center.x, p.center.x, q.lower.x, q.upper.x), Gap(p.center.y, p.center.y, q.lower.y, q.upper.y), radii);
-  return b2TestOverlap(a.fixture_->GetShape(), 0, b.fixture_->GetShape(), 0, a.fixture_->GetBody()->GetTransform(),
-                       b.fixture_->GetBody()->GetTransform());
+  ShapeBuffer buffer_a, buffer_b;
+  return b2TestOverlap(&ShapeOf(a, buffer_a), 0, &ShapeOf(b, buffer_b), 0, TransformOf(a), TransformOf(b));
 }
 
 bool TriggerPairs::Retest(Pair& pair) {
@@ -193,12 +215,20 @@ void TriggerPairs::AddPair(void* user_a, void* user_b) {
   fresh_.push_back(pair);
 }
 
+void TriggerPairs::Place() {
+  for (Area* area : moved_) {
+    if (!area->needs_place_) continue;
+    area->needs_place_ = false;
+    if (area->in_physics_) PlaceProxy(*area);
+  }
+}
+
 void TriggerPairs::Update(std::vector<TriggerEvent>& events) {
+  Place();
   ++stamp_;
   for (Area* area : moved_) {
     area->moved_slot_ = Area::kNotMoved;
     area->moved_stamp_ = stamp_;
-    if (area->fixture_) PlaceProxy(*area);
   }
   moved_.clear();
 

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <box2d/b2_broad_phase.h>
+#include <box2d/b2_circle_shape.h>
+#include <box2d/b2_polygon_shape.h>
 
 #include <cstdint>
 #include <vector>
@@ -21,7 +23,7 @@ struct TriggerEvent {
   Area* b;
 };
 
-/// Keeps a broad-phase proxy for every area that has a fixture, and a list of candidate pairs
+/// Keeps a broad-phase proxy for every area in physics, and a list of candidate pairs
 /// (fat boxes overlapping, one side a trigger, layers colliding, different bodies) sorted by the
 /// areas' ids. Each candidate remembers whether its shapes touched at the last update; only
 /// candidates with a side marked moved are tested again, so an area that never moves costs
@@ -43,9 +45,25 @@ class TriggerPairs {
   /// pair order, so their exits can be sent.
   std::vector<Area*> Forget(Area& area);
 
-  /// Brings proxies and pairs up to date with the fixtures as they are now, and appends to
-  /// `events` the exits, then the enters, then the stays, each in pair order.
+  /// Puts the proxies of the areas marked moved where the areas are now.
+  void Place();
+  /// Places what moved, brings the pairs up to date, and appends to `events` the exits, then the
+  /// enters, then the stays, each in pair order.
   void Update(std::vector<TriggerEvent>& events);
+
+  /// Every area in physics has a proxy here whose user data is the Area; triggers are found only
+  /// here (Box2D's world holds the solids alone).
+  const b2BroadPhase& broad_phase() const { return broad_phase_; }
+
+  /// Room for a shape built from an area's geometry.
+  struct ShapeBuffer {
+    b2PolygonShape box;
+    b2CircleShape circle;
+  };
+  /// The area's shape in the frame of TransformOf: its fixture's, or one built in `buffer`.
+  static const b2Shape& ShapeOf(const Area& area, ShapeBuffer& buffer);
+  /// Where the area's frame is: its b2Body's transform, or its own for a trigger standing alone.
+  static b2Transform TransformOf(const Area& area);
 
   /// Called by the broad-phase for each pair of proxies whose fat boxes overlap, one of them moved.
   void AddPair(void* user_a, void* user_b);
