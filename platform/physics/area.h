@@ -114,24 +114,11 @@ class Area : public Component {
   bool seen_trigger_ = false;
   bool seen_valid_ = false;
 
-  /// Where the fixture's shape is in world space, as of the trigger update after it last moved.
-  struct Placed {
-    /// A box is aligned when its edges run along the world axes, whatever turns made it so.
-    enum class Kind : std::uint8_t { Circle, AlignedBox, TurnedBox };
-    Kind kind = Kind::Circle;
-    /// The bounds of a box's corners (its skin not included).
-    Vec2 lower, upper;
-    /// A circle's centre.
-    Vec2 center;
-    /// A circle's radius, or the skin Box2D gives a box.
-    float radius = 0;
-  };
   static constexpr std::uint32_t kNotMoved = 0xFFFFFFFFu;
-  Placed placed_;
-  /// The trigger broad-phase proxy (-1 for none), the update stamp of the last move, the place in
-  /// the list of moved areas, and the areas of its candidate pairs.
-  int proxy_ = -1;
-  std::uint64_t moved_stamp_ = 0;
+  static constexpr std::uint32_t kNoSlot = 0xFFFFFFFFu;
+  /// The area's slot in the trigger pairs' arrays, its place in their list of moved areas, and
+  /// the areas of its candidate pairs.
+  std::uint32_t slot_ = kNoSlot;
   std::uint32_t moved_slot_ = kNotMoved;
   /// Moved since its proxy was last placed.
   bool needs_place_ = false;

@@ -125,8 +125,8 @@ PhysicsWorld::~PhysicsWorld() {
     area->own_body_ = nullptr;
     area->carrier_ = nullptr;
     area->in_physics_ = false;
-    area->proxy_ = -1;
     area->moved_slot_ = Area::kNotMoved;
+    area->slot_ = Area::kNoSlot;
     area->partners_.clear();
   }
   for (Body* body : bodies_) {
@@ -260,7 +260,7 @@ void PhysicsWorld::Step() {
   world_->Step(kFixedStep, kVelocityIterations, kPositionIterations);
   ++steps_taken_;
   PullBodies();
-  triggers_->Update(events_);
+  triggers_->Update();
   DeliverTriggerEvents();
 }
 
@@ -517,14 +517,17 @@ void PhysicsWorld::DeliverTriggerEvents() {
     if (&body_object != &own) send(kind, body_object, *other);
   };
   delivering_ = true;
-  for (std::size_t i = 0; i < events_.size(); ++i) {
-    const TriggerEvent e = events_[i];
-    deliver(e.kind, e.a, e.b);
-    deliver(e.kind, e.b, e.a);
+  // Exits, then enters, then stays, each in pair order.
+  for (TriggerContact kind : {TriggerContact::Exit, TriggerContact::Enter, TriggerContact::Stay}) {
+    const std::vector<TriggerEvent>& events = triggers_->events(kind);
+    for (std::size_t i = 0; i < events.size(); ++i) {
+      const TriggerEvent e = events[i];
+      deliver(kind, e.a, e.b);
+      deliver(kind, e.b, e.a);
+    }
   }
   delivering_ = false;
   freed_while_delivering_.clear();
-  events_.clear();
 }
 
 // --- Queries -----------------------------------------------------------------------------------

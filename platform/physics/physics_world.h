@@ -26,7 +26,6 @@ namespace grapnel {
 class Body;
 class Scene;
 class TriggerPairs;
-struct TriggerEvent;
 
 /// The closest area a ray met.
 struct RayHit {
@@ -144,9 +143,8 @@ class PhysicsWorld {
   double accumulator_ = 0;
   std::uint64_t steps_taken_ = 0;
   std::unique_ptr<TriggerPairs> triggers_;
-  /// The hooks of the last step while they are delivered, and the areas freed meanwhile (their
-  /// hooks are skipped; an address is only reused by an area that no pending hook names).
-  std::vector<TriggerEvent> events_;
+  /// While the hooks of a step are delivered, the areas freed meanwhile (their hooks are skipped;
+  /// an address is only reused by an area that no pending hook names).
   bool delivering_ = false;
   std::unordered_set<const Area*> freed_while_delivering_;
 };

@@ -16,8 +16,6 @@ namespace {
 /// b2TestOverlap counts shapes as touching when their distance (skins included) is below this.
 constexpr float kTouchTolerance = 10.0f * b2_epsilon;
 
-Vec2 FromB2(const b2Vec2& v) { return {v.x, v.y}; }
-
 /// Whether a gap of (dx, dy) between two shapes is within the sum of their radii.
 bool WithinReach(float dx, float dy, float radii) {
   float reach = radii + kTouchTolerance;
@@ -38,6 +36,18 @@ void RemoveOne(std::vector<Area*>& list, const Area* area) {
 
 void TriggerPairs::MarkMoved(Area& area) {
   area.needs_place_ = true;
+  if (area.slot_ == Area::kNoSlot) {
+    if (free_slots_.empty()) {
+      area.slot_ = static_cast<std::uint32_t>(moved_stamps_.size());
+      moved_stamps_.push_back(0);
+      slots_.emplace_back();
+    } else {
+      area.slot_ = free_slots_.back();
+      free_slots_.pop_back();
+      slots_[area.slot_] = Slot();
+    }
+    slots_[area.slot_].area = &area;
+  }
   if (area.moved_slot_ != Area::kNotMoved) return;
   area.moved_slot_ = static_cast<std::uint32_t>(moved_.size());
   moved_.push_back(&area);
@@ -45,13 +55,15 @@ void TriggerPairs::MarkMoved(Area& area) {
 
 void TriggerPairs::Refilter(Area& area) {
   MarkMoved(area);
-  if (area.proxy_ >= 0) broad_phase_.TouchProxy(area.proxy_);
+  int proxy = slots_[area.slot_].proxy;
+  if (proxy >= 0) broad_phase_.TouchProxy(proxy);
 }
 
 void TriggerPairs::DropProxy(Area& area) {
-  if (area.proxy_ >= 0) broad_phase_.DestroyProxy(area.proxy_);
-  area.proxy_ = -1;
   MarkMoved(area);
+  int& proxy = slots_[area.slot_].proxy;
+  if (proxy >= 0) broad_phase_.DestroyProxy(proxy);
+  proxy = -1;
 }
 
 std::vector<Area*> TriggerPairs::Forget(Area& area) {
@@ -79,15 +91,19 @@ std::vector<Area*> TriggerPairs::Forget(Area& area) {
     moved_.pop_back();
     area.moved_slot_ = Area::kNotMoved;
   }
-  if (area.proxy_ >= 0) broad_phase_.DestroyProxy(area.proxy_);
-  area.proxy_ = -1;
+  if (area.slot_ != Area::kNoSlot) {
+    Slot& slot = slots_[area.slot_];
+    if (slot.proxy >= 0) broad_phase_.DestroyProxy(slot.proxy);
+    slot = Slot();
+    free_slots_.push_back(area.slot_);
+    area.slot_ = Area::kNoSlot;
+  }
   return touched;
 }
 
-bool TriggerPairs::Admits(const Area& a, const Area& b) const {
+bool TriggerPairs::Admits(const Slot& a, const Slot& b) const {
   // Areas of one body never touch each other; triggers standing alone have no body in common.
-  return (a.built_.sensor || b.built_.sensor) && (!a.fixture_body_ || a.fixture_body_ != b.fixture_body_) &&
-         world_.LayersCollide(a.built_layer_, b.built_layer_);
+  return (a.sensor || b.sensor) && (!a.body || a.body != b.body) && world_.LayersCollide(a.layer, b.layer);
 }
 
 const b2Shape& TriggerPairs::ShapeOf(const Area& area, ShapeBuffer& buffer) {
@@ -114,18 +130,19 @@ b2Transform TriggerPairs::TransformOf(const Area& area) {
 void TriggerPairs::PlaceProxy(Area& area) {
   const b2Transform xf = TransformOf(area);
   const Area::Geometry& g = area.built_;
-  Area::Placed& placed = area.placed_;
-  b2Vec2 old_center = placed.kind == Area::Placed::Kind::Circle
-                          ? b2Vec2(placed.center.x, placed.center.y)
-                          : 0.5f * b2Vec2(placed.lower.x + placed.upper.x, placed.lower.y + placed.upper.y);
+  Slot& placed = slots_[area.slot_];
+  placed.sensor = g.sensor;
+  placed.layer = area.built_layer_;
+  placed.body = area.fixture_body_;
+  b2Vec2 old_center = placed.kind == Slot::Kind::Circle ? placed.lower : 0.5f * (placed.lower + placed.upper);
   b2Vec2 local_center(g.center.x, g.center.y);
   b2AABB box;
   b2Vec2 new_center;
   if (g.kind == AreaShape::Kind::Circle) {
     b2Vec2 c = b2Mul(xf, local_center);
     b2Vec2 r(g.extent.x, g.extent.x);
-    placed.kind = Area::Placed::Kind::Circle;
-    placed.center = FromB2(c);
+    placed.kind = Slot::Kind::Circle;
+    placed.lower = c;
     placed.radius = g.extent.x;
     box.lowerBound = c - r;
     box.upperBound = c + r;
@@ -148,41 +165,40 @@ void TriggerPairs::PlaceProxy(Area& area) {
     bool aligned = true;
     for (int i = 0; aligned && i < 4; ++i) aligned = v[i].x == v[(i + 1) % 4].x || v[i].y == v[(i + 1) % 4].y;
     b2Vec2 r(b2_polygonRadius, b2_polygonRadius);
-    placed.kind = aligned ? Area::Placed::Kind::AlignedBox : Area::Placed::Kind::TurnedBox;
-    placed.lower = FromB2(lower);
-    placed.upper = FromB2(upper);
+    placed.kind = aligned ? Slot::Kind::AlignedBox : Slot::Kind::TurnedBox;
+    placed.lower = lower;
+    placed.upper = upper;
     placed.radius = b2_polygonRadius;
     box.lowerBound = lower - r;
     box.upperBound = upper + r;
     new_center = 0.5f * (lower + upper);
   }
-  if (area.proxy_ < 0)
-    area.proxy_ = broad_phase_.CreateProxy(box, &area);
+  if (placed.proxy < 0)
+    placed.proxy = broad_phase_.CreateProxy(box, &area);
   else
-    broad_phase_.MoveProxy(area.proxy_, box, new_center - old_center);
+    broad_phase_.MoveProxy(placed.proxy, box, new_center - old_center);
 }
 
-bool TriggerPairs::Touching(const Area& a, const Area& b) {
-  using Kind = Area::Placed::Kind;
-  const Area::Placed& p = a.placed_;
-  const Area::Placed& q = b.placed_;
+bool TriggerPairs::Touching(const Slot& p, const Slot& q) {
+  using Kind = Slot::Kind;
   float radii = p.radius + q.radius;
-  if (p.kind == Kind::Circle && q.kind == Kind::Circle) return WithinReach(q.center.x - p.center.x, q.center.y - p.center.y, radii);
+  if (p.kind == Kind::Circle && q.kind == Kind::Circle) return WithinReach(q.lower.x - p.lower.x, q.lower.y - p.lower.y, radii);
   if (p.kind == Kind::AlignedBox && q.kind == Kind::AlignedBox)
     return WithinReach(Gap(p.lower.x, p.upper.x, q.lower.x, q.upper.x), Gap(p.lower.y, p.upper.y, q.lower.y, q.upper.y), radii);
   if (p.kind == Kind::AlignedBox && q.kind == Kind::Circle)
-    return WithinReach(Gap(p.lower.x, p.upper.x, q.center.x, q.center.x), Gap(p.lower.y, p.upper.y, q.center.y, q.center.y), radii);
+    return WithinReach(Gap(p.lower.x, p.upper.x, q.lower.x, q.lower.x), Gap(p.lower.y, p.upper.y, q.lower.y, q.lower.y), radii);
   if (p.kind == Kind::Circle && q.kind == Kind::AlignedBox)
-    return WithinReach(Gap(p.center.x, p.center.x, q.lower.x, q.upper.x), Gap(p.center.y, p.center.y, q.lower.y, q.upper.y), radii);
+    return WithinReach(Gap(p.lower.x, p.lower.x, q.lower.x, q.upper.x), Gap(p.lower.y, p.lower.y, q.lower.y, q.upper.y), radii);
   ShapeBuffer buffer_a, buffer_b;
-  return b2TestOverlap(&ShapeOf(a, buffer_a), 0, &ShapeOf(b, buffer_b), 0, TransformOf(a), TransformOf(b));
+  return b2TestOverlap(&ShapeOf(*p.area, buffer_a), 0, &ShapeOf(*q.area, buffer_b), 0, TransformOf(*p.area),
+                       TransformOf(*q.area));
 }
 
 bool TriggerPairs::Retest(Pair& pair) {
-  Area& a = *pair.a;
-  Area& b = *pair.b;
+  const Slot& a = slots_[pair.a_slot];
+  const Slot& b = slots_[pair.b_slot];
   pair.fresh = false;
-  if (a.proxy_ < 0 || b.proxy_ < 0 || !broad_phase_.TestOverlap(a.proxy_, b.proxy_) || !Admits(a, b)) {
+  if (a.proxy < 0 || b.proxy < 0 || !broad_phase_.TestOverlap(a.proxy, b.proxy) || !Admits(a, b)) {
     pair.touching = false;
     return false;
   }
@@ -198,7 +214,7 @@ void TriggerPairs::Unlink(Area& a, Area& b) {
 void TriggerPairs::AddPair(void* user_a, void* user_b) {
   Area* a = static_cast<Area*>(user_a);
   Area* b = static_cast<Area*>(user_b);
-  if (!Admits(*a, *b)) return;
+  if (!Admits(slots_[a->slot_], slots_[b->slot_])) return;
   if (a->id_ > b->id_) std::swap(a, b);
   // Already a candidate: look through the shorter of the two lists.
   const bool a_shorter = a->partners_.size() <= b->partners_.size();
@@ -211,6 +227,8 @@ void TriggerPairs::AddPair(void* user_a, void* user_b) {
   pair.b_id = b->id_;
   pair.a = a;
   pair.b = b;
+  pair.a_slot = a->slot_;
+  pair.b_slot = b->slot_;
   pair.fresh = true;
   fresh_.push_back(pair);
 }
@@ -223,12 +241,12 @@ void TriggerPairs::Place() {
   }
 }
 
-void TriggerPairs::Update(std::vector<TriggerEvent>& events) {
+void TriggerPairs::Update() {
   Place();
   ++stamp_;
   for (Area* area : moved_) {
     area->moved_slot_ = Area::kNotMoved;
-    area->moved_stamp_ = stamp_;
+    moved_stamps_[area->slot_] = stamp_;
   }
   moved_.clear();
 
@@ -245,30 +263,33 @@ void TriggerPairs::Update(std::vector<TriggerEvent>& events) {
   }
 
   // One pass in pair order: test what moved, collect the hooks, drop ended candidates.
+  exits_.clear();
   enters_.clear();
   stays_.clear();
   std::size_t kept = 0;
   for (std::size_t i = 0; i < pairs_.size(); ++i) {
-    Pair pair = pairs_[i];
+    Pair& pair = pairs_[i];
     if (!pair.alive) continue;
-    bool was = pair.touching;
-    bool holds = true;
-    if (pair.fresh || pair.a->moved_stamp_ == stamp_ || pair.b->moved_stamp_ == stamp_) holds = Retest(pair);
-    if (was && !pair.touching)
-      events.push_back({TriggerContact::Exit, pair.a, pair.b});
-    else if (!was && pair.touching)
-      enters_.push_back({TriggerContact::Enter, pair.a, pair.b});
-    else if (pair.touching)
-      stays_.push_back({TriggerContact::Stay, pair.a, pair.b});
-    if (!holds) {
-      Unlink(*pair.a, *pair.b);
-      continue;
+    if (pair.fresh || moved_stamps_[pair.a_slot] == stamp_ || moved_stamps_[pair.b_slot] == stamp_) {
+      bool was = pair.touching;
+      bool holds = Retest(pair);
+      if (was && !pair.touching)
+        exits_.push_back({pair.a, pair.b});
+      else if (!was && pair.touching)
+        enters_.push_back({pair.a, pair.b});
+      else if (pair.touching)
+        stays_.push_back({pair.a, pair.b});
+      if (!holds) {
+        Unlink(*pair.a, *pair.b);
+        continue;
+      }
+    } else if (pair.touching) {
+      stays_.push_back({pair.a, pair.b});
     }
-    pairs_[kept++] = pair;
+    if (kept != i) pairs_[kept] = pair;
+    ++kept;
   }
   pairs_.resize(kept);
-  events.insert(events.end(), enters_.begin(), enters_.end());
-  events.insert(events.end(), stays_.begin(), stays_.end());
 }
 
 }  // namespace grapnel

@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <vector>
 
+class b2Body;
+
 namespace grapnel {
 
 class Area;
@@ -18,7 +20,6 @@ enum class TriggerContact { Enter, Stay, Exit };
 
 /// One trigger hook pair to deliver: `a` is the older area.
 struct TriggerEvent {
-  TriggerContact kind;
   Area* a;
   Area* b;
 };
@@ -47,9 +48,13 @@ class TriggerPairs {
 
   /// Puts the proxies of the areas marked moved where the areas are now.
   void Place();
-  /// Places what moved, brings the pairs up to date, and appends to `events` the exits, then the
-  /// enters, then the stays, each in pair order.
-  void Update(std::vector<TriggerEvent>& events);
+  /// Places what moved and brings the pairs up to date; events() then holds the pairs that
+  /// began, went on or ended touching in this update, each kind in pair order.
+  void Update();
+  /// The hooks of one kind found by the last update. Valid until the next update.
+  const std::vector<TriggerEvent>& events(TriggerContact kind) const {
+    return kind == TriggerContact::Exit ? exits_ : kind == TriggerContact::Enter ? enters_ : stays_;
+  }
 
   /// Every area in physics has a proxy here whose user data is the Area; triggers are found only
   /// here (Box2D's world holds the solids alone).
@@ -73,6 +78,8 @@ class TriggerPairs {
     std::uint64_t a_id = 0, b_id = 0;
     Area* a = nullptr;
     Area* b = nullptr;
+    /// The areas' slots, to see whether either moved without reaching the areas themselves.
+    std::uint32_t a_slot = 0, b_slot = 0;
     bool touching = false;
     /// Found in this update, so tested whatever moved.
     bool fresh = false;
@@ -83,10 +90,28 @@ class TriggerPairs {
     }
   };
 
+  /// What the pair tests read of an area, kept dense by slot so that a pass stays in cache.
+  struct Slot {
+    /// A box is aligned when its edges run along the world axes, whatever turns made it so.
+    enum class Kind : std::uint8_t { Circle, AlignedBox, TurnedBox };
+    Kind kind = Kind::Circle;
+    bool sensor = false;
+    int layer = 0;
+    /// The broad-phase proxy, or -1.
+    int proxy = -1;
+    /// The world bounds of a box's corners (its skin not included); a circle's centre in `lower`.
+    b2Vec2 lower{0, 0}, upper{0, 0};
+    /// A circle's radius, or the skin Box2D gives a box.
+    float radius = 0;
+    /// The b2Body the shape rides on, null for a trigger standing alone.
+    const b2Body* body = nullptr;
+    Area* area = nullptr;
+  };
+
   /// Whether the two areas may form a trigger pair at all.
-  bool Admits(const Area& a, const Area& b) const;
+  bool Admits(const Slot& a, const Slot& b) const;
   /// Whether the shapes touch now, from the places computed for the moved areas.
-  static bool Touching(const Area& a, const Area& b);
+  static bool Touching(const Slot& a, const Slot& b);
   /// Moves or creates the area's proxy and records where its shape is in world space.
   void PlaceProxy(Area& area);
   /// Whether the candidate still holds after one of its areas moved, and then whether it touches.
@@ -101,8 +126,14 @@ class TriggerPairs {
   std::vector<Pair> fresh_;
   std::vector<Pair> merged_;
   std::vector<Area*> moved_;
-  /// Grows each update; an area stamped with the current value moved in it.
+  /// Grows each update; an area whose slot holds the current value moved in it.
   std::uint64_t stamp_ = 0;
+  /// The stamp of the last move of each area, by slot: a dense array, so that a pass over the
+  /// pairs touches the areas themselves only for pairs that moved.
+  std::vector<std::uint64_t> moved_stamps_;
+  std::vector<Slot> slots_;
+  std::vector<std::uint32_t> free_slots_;
+  std::vector<TriggerEvent> exits_;
   std::vector<TriggerEvent> enters_;
   std::vector<TriggerEvent> stays_;
 };
