@@ -218,8 +218,9 @@ void MoveBodies(const std::vector<Placement>& placements, const std::vector<b2Bo
   }
 }
 
-/// The same shapes as static sensors in a bare Box2D world, moved with SetTransform and stepped;
-/// no trigger detection at all, so this is the floor the world's step is measured against.
+/// The same shapes as static sensors in a bare Box2D world, moved with SetTransform and stepped,
+/// with no trigger detection at all: what Box2D alone spends on keeping them in its world (the
+/// world keeps triggers out of Box2D's world, on its own broad-phase).
 void BM_BareBox2DStep(benchmark::State& state) {
   std::vector<Placement> placements = Scatter(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
   b2World world(b2Vec2(0, PhysicsWorld::kDefaultGravityY));
