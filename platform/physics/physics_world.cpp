@@ -24,6 +24,9 @@ constexpr float kMinExtent = 0.005f;
 constexpr float kGeometryTolerance = 1e-5f;
 /// Frame times that add up to a rounding error short of a step still take it.
 constexpr double kStepTolerance = 1e-6;
+/// How many hooks ahead delivery asks the memory for the areas, and then for their objects.
+constexpr std::size_t kPrefetchAreas = 8;
+constexpr std::size_t kPrefetchObjects = 4;
 
 b2Vec2 ToB2(Vec2 v) { return b2Vec2(v.x, v.y); }
 Vec2 FromB2(const b2Vec2& v) { return {v.x, v.y}; }
@@ -521,6 +524,17 @@ void PhysicsWorld::DeliverTriggerEvents() {
   for (TriggerContact kind : {TriggerContact::Exit, TriggerContact::Enter, TriggerContact::Stay}) {
     const std::vector<TriggerEvent>& events = triggers_->events(kind);
     for (std::size_t i = 0; i < events.size(); ++i) {
+      // Large scenes spread their objects over more memory than the caches hold: ask for the
+      // areas a few hooks ahead, and for their objects once the areas are near. (Only while no
+      // area was freed, so every pointer read is still live.)
+      if (i + kPrefetchAreas < events.size()) {
+        __builtin_prefetch(events[i + kPrefetchAreas].a);
+        __builtin_prefetch(events[i + kPrefetchAreas].b);
+      }
+      if (i + kPrefetchObjects < events.size() && freed_while_delivering_.empty()) {
+        __builtin_prefetch(&events[i + kPrefetchObjects].a->object());
+        __builtin_prefetch(&events[i + kPrefetchObjects].b->object());
+      }
       const TriggerEvent e = events[i];
       deliver(kind, e.a, e.b);
       deliver(kind, e.b, e.a);
