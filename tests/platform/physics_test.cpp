@@ -235,13 +235,18 @@ TEST_F(PhysicsTest, TriggerHooksMatchABruteForceTestOfEveryPair) {
     state = state * 1664525u + 1013904223u;
     return static_cast<float>(state >> 8) / static_cast<float>(1u << 24);
   };
+  auto name_of = [](int i) {
+    std::string name = "A";
+    name += std::to_string(i);
+    return name;
+  };
   constexpr int kAreas = 40;
   constexpr float kField = 8;
   const float kTurns[] = {0, 0, 90, 30};
   std::vector<Placed> areas;
   for (int i = 0; i < kAreas; ++i) {
     Placed p{nullptr, i % 3 == 0, next() < 0.5f, 0.2f + next() * 0.8f, {next() * kField, next() * kField}, 0, i % 3};
-    std::string name = "A" + std::to_string(i);
+    std::string name = name_of(i);
     p.object = p.circle ? Circle(name, p.at, p.size, p.trigger) : Box(name, p.at, {2 * p.size, 2 * p.size}, p.trigger);
     p.object->layer = p.layer;
     Record(p.object);
@@ -293,7 +298,7 @@ TEST_F(PhysicsTest, TriggerHooksMatchABruteForceTestOfEveryPair) {
     Touching now = brute_force();
     Log expected;
     auto note = [&](const char* hook, const std::pair<int, int>& pair) {
-      std::string a = "A" + std::to_string(pair.first), b = "A" + std::to_string(pair.second);
+      std::string a = name_of(pair.first), b = name_of(pair.second);
       expected.push_back(a + " " + hook + " " + b);
       expected.push_back(b + " " + hook + " " + a);
     };
