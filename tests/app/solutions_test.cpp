@@ -1,5 +1,6 @@
 // Level solutions: every tests/solutions/NAME.input replays scene NAME to the load of the scene
-// that follows it; every chapter level scene loads; chapter 1 chains to the menu with a solution each.
+// that follows it; every chapter level scene loads; each built chapter chains to the menu with a
+// solution for every level.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -74,11 +75,16 @@ TEST(Solutions, EveryChapterLevelLoads) {
   }
 }
 
-TEST(Solutions, ChapterOneLevelsChainToTheMenuEachWithASolution) {
-  for (int n = 1; n <= 5; ++n) {
-    const std::string scene = "C1Level" + std::to_string(n);
-    EXPECT_EQ(NextLevelOf(scene), n < 5 ? "C1Level" + std::to_string(n + 1) : kLastLevelNext) << scene;
-    EXPECT_TRUE(fs::exists(kSolutionDir / (scene + ".input"))) << "no solution for " << scene;
+TEST(Solutions, EachBuiltChapterChainsToTheMenuWithASolutionPerLevel) {
+  constexpr int kBuiltChapters[] = {1, 2};
+  constexpr int kLevelsPerChapter = 5;
+  for (int chapter : kBuiltChapters) {
+    for (int n = 1; n <= kLevelsPerChapter; ++n) {
+      const std::string prefix = "C" + std::to_string(chapter) + "Level";
+      const std::string scene = prefix + std::to_string(n);
+      EXPECT_EQ(NextLevelOf(scene), n < kLevelsPerChapter ? prefix + std::to_string(n + 1) : kLastLevelNext) << scene;
+      EXPECT_TRUE(fs::exists(kSolutionDir / (scene + ".input"))) << "no solution for " << scene;
+    }
   }
 }
 

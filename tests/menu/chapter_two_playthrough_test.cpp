@@ -1,0 +1,109 @@
+// Chapter 2 from the menu's new game to its finale on one saved store, each level by its solution,
+// and back in the menu: the progress, the times and the coins the chapter left.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/store.h"
+#include "tests/sim_harness.h"
+
+namespace grapnel::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kSolutionDir = fs::path(GRAPNEL_TEST_DATA_DIR).parent_path() / "solutions";
+constexpr int kLevels = 5;
+constexpr int kCoins = 5;
+
+class ChapterTwoPlaythrough : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    data = fs::temp_directory_path() / ("grapnel_chapter2_" + std::to_string(::getpid()));
+    fs::remove_all(data);
+    fs::create_directories(data);
+    // Chapter 1's finale was won: chapter 2 can be chosen in the menu.
+    Store::Open((data / "grapnel.db").string())->SetInt("NextChapterUnlocked", 1);
+  }
+  void TearDown() override { fs::remove_all(data); }
+
+  /// `grapnel sim` on the shared data folder (the later --data-dir wins over the harness's own).
+  nlohmann::json Run(std::vector<std::string> args) {
+    args.insert(args.begin(), {"--data-dir", data.string()});
+    SimResult r = Sim(std::move(args));
+    EXPECT_EQ(r.status, 0) << r.err;
+    return r.status == 0 ? nlohmann::json::parse(r.out) : nlohmann::json::object();
+  }
+  std::string Script(const std::string& name, const std::string& text) {
+    const fs::path path = data / name;
+    std::ofstream(path) << text;
+    return path.string();
+  }
+
+  fs::path data;
+};
+
+TEST_F(ChapterTwoPlaythrough, NewGameThenEveryLevelInTurnThenTheMenuShowsTheChapterDone) {
+  // From the first scene: the menu, chapter 2's page, a new game.
+  const std::string to_new_game = Script("newgame.input",
+                                         "3.2 click Canvas/MainFace/Items/Play\n"
+                                         "5.4 click Canvas/ChapterScreen/Items/Chapter2\n"
+                                         "7.6 click Canvas/ChapterSelected/Items/NewGame\n");
+  ASSERT_EQ(Run({"--input", to_new_game, "--until-scene", "C2Level1", "--seconds", "10", "--dump", "scene"})
+                .value("scene", ""),
+            "C2Level1");
+
+  for (int n = 1; n <= kLevels; ++n) {
+    const std::string scene = "C2Level" + std::to_string(n);
+    const std::string next = n < kLevels ? "C2Level" + std::to_string(n + 1) : "MainMenu";
+    nlohmann::json dump = Run({"--scene", scene, "--input", (kSolutionDir / (scene + ".input")).string(),
+                               "--until-scene", next, "--seconds", "120", "--dump", "scene"});
+    ASSERT_EQ(dump.value("scene", ""), next) << scene;
+  }
+
+  // Back in the menu: chapter 2's level list.
+  const std::string to_levels = Script("levels.input",
+                                       "3.2 click Canvas/MainFace/Items/Play\n"
+                                       "5.4 click Canvas/ChapterScreen/Items/Chapter2\n"
+                                       "7.6 click Canvas/ChapterSelected/Items/Levels\n");
+  std::string dump_list = "scene,store:Chapter2Level,store:C2Total,store:Chapter1Level,"
+                          "Canvas/ChapterScreen/Items/Chapter2/TotalTime:UiText.text";
+  for (int n = 1; n <= kLevels; ++n) {
+    dump_list += ",store:C2L" + std::to_string(n) + "Time";
+    dump_list += ",Canvas/LevelsScreen/Items/Row/Level" + std::to_string(n) + ".active";
+  }
+  for (int n = 1; n <= kCoins; ++n) dump_list += ",store:C2Coin" + std::to_string(n);
+  nlohmann::json menu = Run({"--input", to_levels, "--seconds", "9.5", "--dump", dump_list});
+  ASSERT_EQ(menu.value("scene", ""), "MainMenu");
+  EXPECT_EQ(menu["store:Chapter2Level"], 5);  // the finale's win keeps the level at 5
+  EXPECT_EQ(menu["store:Chapter1Level"], 0);  // chapter 2 touched no key of chapter 1's progress
+  float sum = 0;
+  for (int n = 1; n <= kLevels; ++n) {
+    const std::string i = std::to_string(n);
+    EXPECT_TRUE(menu["Canvas/LevelsScreen/Items/Row/Level" + i + ".active"].get<bool>()) << "level entry " << n;
+    const float time = menu["store:C2L" + i + "Time"].get<float>();
+    EXPECT_GT(time, 0.0f) << "level " << n;
+    sum += time;
+  }
+  EXPECT_NEAR(menu["store:C2Total"].get<float>(), sum, 1e-3f);
+  EXPECT_EQ(menu["Canvas/ChapterScreen/Items/Chapter2/TotalTime:UiText.text"].get<std::string>().rfind("Total Time: ", 0),
+            0u);
+  for (int n = 1; n <= kCoins; ++n) EXPECT_EQ(menu["store:C2Coin" + std::to_string(n)], 1) << "coin " << n;
+
+  // Continue takes up the finale.
+  const std::string to_continue = Script("continue.input",
+                                         "3.2 click Canvas/MainFace/Items/Play\n"
+                                         "5.4 click Canvas/ChapterScreen/Items/Chapter2\n"
+                                         "7.6 click Canvas/ChapterSelected/Items/Continue\n");
+  EXPECT_EQ(Run({"--input", to_continue, "--until-scene", "C2Level5", "--seconds", "9", "--dump", "scene"})["scene"],
+            "C2Level5");
+}
+
+}  // namespace
+}  // namespace grapnel::testing
