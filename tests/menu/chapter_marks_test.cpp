@@ -1,16 +1,30 @@
-// What a new player reads off the menu before choosing: a lock on every chapter card that cannot be
-// chosen yet, and a hint on a level list that has no level to choose.
+// What a new player reads off the menu before choosing: each chapter's own boss on its card and
+// page, a lock on every chapter card that cannot be chosen yet, and a hint on a level list that
+// has no level to choose.
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 
 #include "game/store_keys.h"
 #include "menu_fixture.h"
+#include "platform/ui/ui_image.h"
 
 namespace grapnel::testing {
 namespace {
 
 std::string Lock(int chapter) { return "Canvas/ChapterScreen/Items/Chapter" + std::to_string(chapter) + "/Lock"; }
+
+TEST_F(MenuTest, EveryChapterShowsItsOwnBossOnItsCardAndPage) {
+  Load();
+  std::set<std::string> pictures;
+  for (int n = 1; n <= 5; ++n) {
+    const std::string i = std::to_string(n);
+    const std::string card = Obj("Canvas/ChapterScreen/Items/Chapter" + i + "/Picture")->GetComponent<UiImage>()->picture;
+    EXPECT_TRUE(pictures.insert(card).second) << "chapter " << n << " shares " << card;
+    EXPECT_EQ(Obj("Canvas/ChapterSelected/BossHeads/Boss" + i)->GetComponent<UiImage>()->picture, card) << n;
+  }
+}
 
 TEST_F(MenuTest, LockedChapterCardsShowALockThatGoesOnceTheyOpen) {
   struct Case {
