@@ -202,12 +202,12 @@ struct Store::Impl {
     if (sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) return false;
     bool ok = true;
     for (const auto& [key, value] : pending_ints) {
-      ok = Run(put_int, key, [&] { return sqlite3_bind_int(put_int, 2, value); });
+      ok = Run(put_int, key, [&, value = value] { return sqlite3_bind_int(put_int, 2, value); });
       if (!ok) break;
     }
     for (const auto& [key, value] : pending_floats) {
       if (!ok) break;
-      ok = Run(put_float, key, [&] { return sqlite3_bind_double(put_float, 2, value); });
+      ok = Run(put_float, key, [&, value = value] { return sqlite3_bind_double(put_float, 2, value); });
     }
     if (ok) ok = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
     if (!ok && !sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
