@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/game_classes.h"
+#include "fuzz/json_mutator.h"
 #include "platform/class_info.h"
 #include "platform/engine.h"
 #include "platform/scene.h"
@@ -29,6 +30,12 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   unsetenv("no_proxy");
   unsetenv("NO_PROXY");
   return 0;
+}
+
+// Most mutations keep the scene well formed JSON, so that inputs reach the loader's checks.
+extern "C" std::size_t LLVMFuzzerCustomMutator(std::uint8_t* data, std::size_t size, std::size_t max_size,
+                                               unsigned int seed) {
+  return grapnel::fuzz::MutateJson(data, size, max_size, seed);
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
