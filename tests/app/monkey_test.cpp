@@ -1,5 +1,6 @@
-// `grapnel sim --monkey`: every shipped scene survives a short random pass, a seed replays
-// exactly, and the monkey's clicks reach only controls that a click by path can reach.
+// `grapnel sim --monkey`: every shipped scene survives a short random pass (every level also once
+// in play), a seed replays exactly, the monkey follows a script, and its clicks reach only
+// controls that a click by path can reach.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -63,7 +64,7 @@ TEST_P(MonkeyFromTheStart, PlaysToTheEndWithoutAFault) {
   EXPECT_EQ(r.status, 0) << r.err;
 }
 
-INSTANTIATE_TEST_SUITE_P(ShippedScenes, MonkeyFromTheStart, ::testing::ValuesIn(ShippedScenes(false)), SceneName);
+INSTANTIATE_TEST_SUITE_P(Shipped, MonkeyFromTheStart, ::testing::ValuesIn(ShippedScenes(false)), SceneName);
 
 class MonkeyInPlay : public ::testing::TestWithParam<std::string> {};
 
@@ -74,7 +75,7 @@ TEST_P(MonkeyInPlay, PlaysAfterTheOpeningWithoutAFault) {
   EXPECT_EQ(r.status, 0) << r.err;
 }
 
-INSTANTIATE_TEST_SUITE_P(ShippedLevels, MonkeyInPlay, ::testing::ValuesIn(ShippedScenes(true)), SceneName);
+INSTANTIATE_TEST_SUITE_P(Shipped, MonkeyInPlay, ::testing::ValuesIn(ShippedScenes(true)), SceneName);
 
 TEST(Monkey, TheSeedDecidesThePlay) {
   // The sample's runner turns at every click of its Reverse button, so where it ends shows the play.
