@@ -1,5 +1,6 @@
 // Fuzz target: any bytes as the store's database file. Opening never fails (a damaged file is moved
-// aside and a fresh store started), and whatever store it gives keeps what is written to it.
+// aside and a fresh store started; one SQLite can read but not write is loaded read-only, and the
+// store says so), and whatever writable store it gives keeps what is written to it.
 #include <unistd.h>
 
 #include <cstdint>
@@ -43,9 +44,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     store->SetFloat(kFloatKey, kFloatValue);
     if (store->GetInt(kIntKey) != kIntValue || store->GetFloat(kFloatKey) != kFloatValue) std::abort();
     store->Commit();
-    on_disk = !store->path().empty();
+    on_disk = !store->path().empty() && !store->read_only();
   }
-  // Written and committed to a file: opening it again reads the same.
+  // Written and committed to a writable file: opening it again reads the same.
   if (on_disk) {
     std::unique_ptr<grapnel::Store> again = grapnel::Store::Open(path);
     if (again->path() != path || again->GetInt(kIntKey) != kIntValue || again->GetFloat(kFloatKey) != kFloatValue)
