@@ -49,6 +49,13 @@ void SetHitBoxTrigger(Player& hero, bool trigger) {
   if (hero.PlayerHitBox) hero.PlayerHitBox->SetTrigger(trigger);
 }
 
+/// Play goes on from where the hero now stands. The hook comes back where he is: left where it
+/// was when he went in, its chain would run out toward it and pull him straight back.
+void ReturnHook(Player& hero) {
+  if (hero.Hook) hero.Hook->transform.SetPosition(hero.transform().position());
+  hero.ReturnPlayerFromStop();
+}
+
 }  // namespace
 
 void TheDoor::Describe(ClassBuilder<TheDoor>& d) {
@@ -183,8 +190,9 @@ void TheDoor::PlayAnimaIt() {
 void TheDoor::NowTeleport() {
   Player* hero = thePlayer.get();
   TheDoor* far = theOtherDoor.get();
-  if (!hero || !far || !far->PositionPoint) return;
-  if (HeroDead()) {
+  if (!hero) return;
+  // A far door gone meanwhile, or a hit: the passage ends here.
+  if (HeroDead() || !far || !far->PositionPoint) {
     AbandonPassage();
     return;
   }
@@ -216,7 +224,7 @@ void TheDoor::ReturnLayer() {
   TheDoor* far = theOtherDoor.get();
   if (far) SetSortingOrder(far->Hiders, kFrontNormal);
   ReturnHero(*hero);
-  hero->ReturnPlayerFromStop();
+  ReturnHook(*hero);
   if (far) Fire(far->DoorAnim, kClose);
   SetHitBoxTrigger(*hero, false);
 }
@@ -235,10 +243,11 @@ void TheDoor::AbandonPassage() {
   if (!hero) return;
   ReturnHero(*hero);
   SetHitBoxTrigger(*hero, false);
-  // The pull and ability buttons come back as after any passage; the hook stays down, as at
-  // every death.
-  hero->ReturnPlayerFromStop();
-  if (hero->Hook) hero->Hook->SetActive(false);
+  // The pull and ability buttons come back as after any passage; a dead hero's hook stays down,
+  // as at every death.
+  const bool dead = HeroDead();
+  ReturnHook(*hero);
+  if (dead && hero->Hook) hero->Hook->SetActive(false);
 }
 
 }  // namespace grapnel

@@ -54,7 +54,8 @@ class TheDoor : public Component {
 
   /// Timed call, 3 s after the hero reached the doorway: moves him into the far door's doorway.
   void NowTeleport();
-  /// Timed call, 2 s after the teleport: the hero steps out of the far door and play goes on.
+  /// Timed call, 2 s after the teleport: the hero steps out of the far door and play goes on, his
+  /// hook given back at his side.
   void ReturnLayer();
 
   /// A passage needs a doorway here and a far door with a doorway; without them the door leaves
@@ -71,8 +72,8 @@ class TheDoor : public Component {
   void ReturnHero(Player& hero);
   /// The hero is dead (hidden until the level manager respawns him).
   bool HeroDead() const;
-  /// A hit during the walk or inside ends the passage where it is, so the respawned hero is not
-  /// dragged back into the door or teleported later.
+  /// Ends the passage where the hero is: after a hit, so the respawned hero is neither dragged
+  /// back into the door nor teleported later, or when the far door has gone.
   void AbandonPassage();
 
   /// The hero's parent before the walk-in (off any moving platform); he goes back to it.
