@@ -235,6 +235,21 @@ TEST_F(DoorTest, DoorsWithMissingDataLeaveTheHeroAlone) {
   EXPECT_TRUE(SamePosition(HeroPos(), Vec3{-30, -10, 0} + kBeside));
 }
 
+TEST(DoorScene, APairNamingAMissingDoorIsRefused) {
+  RegisterAllClasses();
+  EngineOptions options;
+  options.asset_dir = GRAPNEL_ASSET_DIR;
+  Engine engine(options);
+  for (const char* far : {"#nowhere", "#plain"}) {
+    const std::string text = std::string(R"({"objects": [{"id": "plain", "name": "Plain"},
+        {"template": "Door", "name": "Lonely", "components": [{"class": "TheDoor", "PassRoom": true,
+         "theOtherDoor": ")") + far + R"("}]}]})";
+    std::string error;
+    EXPECT_FALSE(engine.loader().LoadSceneText("Doors", text, "doors.json", &error));
+    EXPECT_NE(error.find("TheDoor.theOtherDoor"), std::string::npos) << error;
+  }
+}
+
 TEST_F(DoorTest, AFarDoorRemovedDuringThePassageLetsTheHeroOutWhereHeIs) {
   MoveHero(kDoorA + kDoorway);
   Frames(5);
