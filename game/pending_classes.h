@@ -66,7 +66,8 @@ inline constexpr PendingMember kTheSkeletonsDontEnter{"TheSkeletons", "dontEnter
                                                       FieldKind::Bool};
 inline constexpr PendingMember kTheSkeletonsGoingLeft{"TheSkeletons", "goingLeft", PendingMember::Kind::Field,
                                                       FieldKind::Bool};
-inline constexpr PendingMember kTheSkeletonsInside{"TheSkeletons", "Inside", PendingMember::Kind::Field, FieldKind::Bool};
+inline constexpr PendingMember kTheSkeletonsInside{"TheSkeletons", "Inside", PendingMember::Kind::Field,
+                                                   FieldKind::Bool};
 inline constexpr PendingMember kTheSkeletonsHeInside{"TheSkeletons", "HeInside", PendingMember::Kind::Field,
                                                      FieldKind::Bool};
 inline constexpr PendingMember kTheSkeletonsSwordTrigger{"TheSkeletons", "swordTrigger", PendingMember::Kind::Field,
