@@ -108,6 +108,7 @@ TEST_F(DoorTest, PassageWalksInTeleportsToTheFarDoorAndComesOutThere) {
   EXPECT_NEAR((walk + 2) * kFrame, 0.5f / 1.1f, 2 * kFrame);
   EXPECT_TRUE(SamePosition(HeroPos(), kDoorA + kDoorway));
   EXPECT_EQ(FrontOrder("DoorPair/DoorA"), 2) << "the door front covers him inside";
+  EXPECT_TRUE(a->EnterAble) << "his hit box turning into a trigger is no exit";
   Frames(1);
   EXPECT_EQ(ControlState("DoorPair/DoorA"), "GoIn");
 
