@@ -111,6 +111,7 @@ TEST_F(DoorTest, PassageWalksInTeleportsToTheFarDoorAndComesOutThere) {
   EXPECT_TRUE(a->EnterAble) << "his hit box turning into a trigger is no exit";
   Frames(1);
   EXPECT_EQ(ControlState("DoorPair/DoorA"), "GoIn");
+  EXPECT_TRUE(Get<AudioSource>("DoorPair/DoorA").IsPlaying()) << "GoIn plays the teleport sound";
 
   // Three seconds inside.
   const int inside = 1 + FramesUntil([&] { return HeroParent() == &doorway_b; });
