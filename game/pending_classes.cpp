@@ -15,6 +15,9 @@ constexpr PendingMember kTable[] = {
     pending::kTrapsImpactEffect,      pending::kBatsAttack,           pending::kTheSkeletons,
     pending::kHandingEnemyHolderofAll, pending::kSpikesDestroyIfTouched, pending::kSpikesDestroyEffect,
     pending::kSpikesParent,
+    // Door guards.
+    pending::kTheSkeletonsDontEnter, pending::kTheSkeletonsGoingLeft, pending::kTheSkeletonsInside,
+    pending::kTheSkeletonsHeInside, pending::kTheSkeletonsSwordTrigger,
 };
 
 const char* KindName(PendingMember::Kind kind) {

@@ -60,6 +60,19 @@ inline constexpr PendingMember kSpikesDestroyEffect{"Spikes", "destroyEffect", P
                                                     FieldKind::Object};
 inline constexpr PendingMember kSpikesParent{"Spikes", "Parent", PendingMember::Kind::Field, FieldKind::Object};
 
+// Skeleton guards that doors let in and out: the door reads where a guard is heading and whether
+// it is engaged, marks it inside, and switches its weapon off while it hides.
+inline constexpr PendingMember kTheSkeletonsDontEnter{"TheSkeletons", "dontEnter", PendingMember::Kind::Field,
+                                                      FieldKind::Bool};
+inline constexpr PendingMember kTheSkeletonsGoingLeft{"TheSkeletons", "goingLeft", PendingMember::Kind::Field,
+                                                      FieldKind::Bool};
+inline constexpr PendingMember kTheSkeletonsInside{"TheSkeletons", "Inside", PendingMember::Kind::Field,
+                                                   FieldKind::Bool};
+inline constexpr PendingMember kTheSkeletonsHeInside{"TheSkeletons", "HeInside", PendingMember::Kind::Field,
+                                                     FieldKind::Bool};
+inline constexpr PendingMember kTheSkeletonsSwordTrigger{"TheSkeletons", "swordTrigger", PendingMember::Kind::Field,
+                                                         FieldKind::Object};
+
 }  // namespace pending
 
 /// Every entry of the table above.
