@@ -10,11 +10,9 @@ namespace grapnel {
 namespace {
 
 constexpr PendingMember kTable[] = {
-    pending::kChapter2Boss,           pending::kChapter2BossDoCycle,  pending::kTrapsDoGate,
-    pending::kTrapsIsFan,             pending::kTrapsPushPower,       pending::kTrapsArrowIs,
-    pending::kTrapsImpactEffect,      pending::kBatsAttack,           pending::kTheSkeletons,
-    pending::kHandingEnemyHolderofAll, pending::kSpikesDestroyIfTouched, pending::kSpikesDestroyEffect,
-    pending::kSpikesParent,
+    pending::kChapter2Boss,      pending::kChapter2BossDoCycle, pending::kTrapsDoGate,
+    pending::kTrapsIsFan,        pending::kTrapsPushPower,      pending::kTrapsArrowIs,
+    pending::kTrapsImpactEffect, pending::kTheSkeletons,        pending::kChapter3BossManGetDamaged,
     // Door guards.
     pending::kTheSkeletonsDontEnter, pending::kTheSkeletonsGoingLeft, pending::kTheSkeletonsInside,
     pending::kTheSkeletonsHeInside, pending::kTheSkeletonsSwordTrigger,

@@ -49,16 +49,12 @@ inline constexpr PendingMember kTrapsPushPower{"Traps", "PushPower", PendingMemb
 inline constexpr PendingMember kTrapsArrowIs{"Traps", "ArrowIs", PendingMember::Kind::Field, FieldKind::Bool};
 inline constexpr PendingMember kTrapsImpactEffect{"Traps", "ImpactEffect", PendingMember::Kind::Field, FieldKind::Object};
 
-// Victims of a damage trigger.
-inline constexpr PendingMember kBatsAttack{"BatsAttack", "", PendingMember::Kind::Class};
+// Victims of a damage trigger; the exploding eye tosses skeletons too.
 inline constexpr PendingMember kTheSkeletons{"TheSkeletons", "", PendingMember::Kind::Class};
-inline constexpr PendingMember kHandingEnemyHolderofAll{"HandingEnemy", "holderofAll", PendingMember::Kind::Field,
-                                                        FieldKind::Object};
-inline constexpr PendingMember kSpikesDestroyIfTouched{"Spikes", "DestroyIfTouched", PendingMember::Kind::Field,
-                                                       FieldKind::Bool};
-inline constexpr PendingMember kSpikesDestroyEffect{"Spikes", "destroyEffect", PendingMember::Kind::Field,
-                                                    FieldKind::Object};
-inline constexpr PendingMember kSpikesParent{"Spikes", "Parent", PendingMember::Kind::Field, FieldKind::Object};
+
+// The chapter 3 boss: the hook's hits on its spikes damage it.
+inline constexpr PendingMember kChapter3BossManGetDamaged{"Chapter3BossMan", "GetDamaged",
+                                                          PendingMember::Kind::Operation};
 
 // Skeleton guards that doors let in and out: the door reads where a guard is heading and whether
 // it is engaged, marks it inside, and switches its weapon off while it hides.
