@@ -10,11 +10,14 @@ namespace grapnel {
 namespace {
 
 constexpr PendingMember kTable[] = {
-    pending::kChapter2Boss,           pending::kChapter2BossDoCycle,  pending::kTrapsDoGate,
+    pending::kTrapsDoGate,
     pending::kTrapsIsFan,             pending::kTrapsPushPower,       pending::kTrapsArrowIs,
     pending::kTrapsImpactEffect,      pending::kBatsAttack,           pending::kTheSkeletons,
     pending::kHandingEnemyHolderofAll, pending::kSpikesDestroyIfTouched, pending::kSpikesDestroyEffect,
     pending::kSpikesParent,
+    // The chapter 2 boss's minions.
+    pending::kTheSkeletonsTheTarget, pending::kTheSkeletonsThePlayerr, pending::kTheSkeletonsTarget,
+    pending::kTheSkeletonsDestroyThis, pending::kEyeOfEvils, pending::kSpikesTimeToDestroy,
 };
 
 const char* KindName(PendingMember::Kind kind) {

@@ -37,10 +37,6 @@ struct PendingMember {
 
 namespace pending {
 
-// The chapter 2 boss: the end of the opening line starts its fight; the intro zooms out for it.
-inline constexpr PendingMember kChapter2Boss{"Chapter2Boss", "", PendingMember::Kind::Class};
-inline constexpr PendingMember kChapter2BossDoCycle{"Chapter2Boss", "doCycle", PendingMember::Kind::Operation};
-
 // Traps: the hook toggles a hook gate; fans push as hard as the friend allows; arrows break on
 // damage triggers.
 inline constexpr PendingMember kTrapsDoGate{"Traps", "DoGate", PendingMember::Kind::Operation};
@@ -59,6 +55,20 @@ inline constexpr PendingMember kSpikesDestroyIfTouched{"Spikes", "DestroyIfTouch
 inline constexpr PendingMember kSpikesDestroyEffect{"Spikes", "destroyEffect", PendingMember::Kind::Field,
                                                     FieldKind::Object};
 inline constexpr PendingMember kSpikesParent{"Spikes", "Parent", PendingMember::Kind::Field, FieldKind::Object};
+
+// The chapter 2 boss's minions: a spawned skeleton is aimed at the hero, an exploding eye is
+// turned away from him; at the boss's death skeletons go by their own DestroyThis, spikes that
+// burn out lose their component, attacking bats and eyes are destroyed (with kBatsAttack above).
+inline constexpr PendingMember kTheSkeletonsTheTarget{"TheSkeletons", "TheTarget", PendingMember::Kind::Field,
+                                                      FieldKind::Object};
+inline constexpr PendingMember kTheSkeletonsThePlayerr{"TheSkeletons", "thePlayerr", PendingMember::Kind::Field,
+                                                       FieldKind::Component};
+inline constexpr PendingMember kTheSkeletonsTarget{"TheSkeletons", "Target", PendingMember::Kind::Field,
+                                                   FieldKind::Bool};
+inline constexpr PendingMember kTheSkeletonsDestroyThis{"TheSkeletons", "DestroyThis", PendingMember::Kind::Operation};
+inline constexpr PendingMember kEyeOfEvils{"EyeOfEvils", "", PendingMember::Kind::Class};
+inline constexpr PendingMember kSpikesTimeToDestroy{"Spikes", "TimeToDestroy", PendingMember::Kind::Field,
+                                                    FieldKind::Float};
 
 }  // namespace pending
 
