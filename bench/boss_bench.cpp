@@ -51,6 +51,9 @@ namespace {
 constexpr float kFrame = 1.0f / 60.0f;
 /// Fight time before measuring: the first waves are out and reused buffers have grown.
 constexpr int kWarmUpFrames = 60 * 12;
+/// The pooled run: 1 s into the fight, then 12 s of it (two waves of two minions).
+constexpr int kPoolWarmUpFrames = 60;
+constexpr int kPooledFrames = 60 * 12;
 /// Headless speed is measured over this much game time of the running fight.
 constexpr int kSpeedFrames = 60 * 60;
 /// The goals: the fight headless at 200 times real time or more, no allocation in a steady frame.
@@ -84,9 +87,10 @@ void RunFrame(Engine& engine) {
 }
 
 /// One frame of the running fight: the boss's patrol and waves, the minions, physics, the hero.
+/// The long run outlasts the minion pool (the arena's minions never die), so its waves clone.
 void BM_BossArenaFrame(benchmark::State& state) {
   auto engine = FightingArena();
-  for (int i = 0; i < kWarmUpFrames; ++i) RunFrame(*engine);
+  for (int i = 0; i < state.range(0); ++i) RunFrame(*engine);
   std::uint64_t frames = 0, frames_allocating = 0;
   const std::uint64_t before = g_allocations.load();
   for (auto _ : state) {
@@ -100,7 +104,9 @@ void BM_BossArenaFrame(benchmark::State& state) {
   state.counters["frames_allocating_pct"] = 100.0 * static_cast<double>(frames_allocating) / static_cast<double>(frames);
   state.counters["objects"] = static_cast<double>(engine->scene().objects().size());
 }
-BENCHMARK(BM_BossArenaFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BossArenaFrame)->Unit(benchmark::kMicrosecond)->Arg(kWarmUpFrames);
+/// The first 12 s of waves after 1 s of fight, all taken from the pool made at level start.
+BENCHMARK(BM_BossArenaFrame)->Unit(benchmark::kMicrosecond)->Arg(kPoolWarmUpFrames)->Iterations(kPooledFrames);
 
 /// The arena's shapes after the warm-up (walls, boss, minions, hero, hook) in a bare Box2D world,
 /// stepped as often as a frame steps on average (a 0.02 s step every 1/60 s frame). Moving

@@ -2,6 +2,8 @@
 // "SpawnTheThing", each starting the other), the hook hits, the anger and the death.
 #include "bosses/chapter2_boss.h"
 
+#include <algorithm>
+
 #include "game/pending_classes.h"
 #include "game/store_keys.h"
 #include "level/manager.h"
@@ -30,6 +32,10 @@ constexpr int kChapterWon = 1;
 // Triggers of the boss's own animator (its template's hit flash and anger, with their sounds).
 constexpr const char* kHitTrigger = "Hit";
 constexpr const char* kAngryTrigger = "Angry";
+/// Copies of each Spawn entry made at level start, so that spawning makes no objects while they
+/// last: an angry wave's worth, at most kMaxPooledPerEntry.
+constexpr int kMaxPooledPerEntry = 64;
+constexpr const char* kPoolHolderName = "Chapter2Boss minions";
 
 }  // namespace
 
@@ -59,6 +65,37 @@ void Chapter2Boss::Start() {
     bar->SetValue(bar->max_value);
   }
   anima = GetComponent<Animator>();
+  FillPools();
+}
+
+void Chapter2Boss::FillPools() {
+  const int per_entry = std::min(std::max(AmountToSpawn, 0) + kAngryExtraMinions, kMaxPooledPerEntry);
+  for (const Ref<SceneObject>& entry : Spawn) {
+    const SceneObject* source = entry.get();
+    if (!source) continue;
+    if (!pool_holder_) {
+      pool_holder_ = scene().CreateObject(kPoolHolderName);
+      pool_holder_->SetActive(false);
+    }
+    MinionPool* pool = nullptr;
+    for (MinionPool& p : pools_)
+      if (p.source == source) pool = &p;
+    if (!pool) pool = &pools_.emplace_back(MinionPool{source, {}});
+    for (int i = 0; i < per_entry; ++i)
+      pool->copies.emplace_back(scene().Clone(*source, {}, 0, pool_holder_.get()));
+  }
+}
+
+SceneObject* Chapter2Boss::TakePooled(const SceneObject& source) {
+  for (MinionPool& pool : pools_) {
+    if (pool.source != &source) continue;
+    while (!pool.copies.empty()) {
+      SceneObject* copy = pool.copies.back().get();
+      pool.copies.pop_back();
+      if (copy) return copy;
+    }
+  }
+  return nullptr;
 }
 
 void Chapter2Boss::Update() {
@@ -117,7 +154,18 @@ void Chapter2Boss::SpawnMinion() {
   SceneObject* where = PointToSpawn.get();
   // A missing template or spawn point clones nothing; the wave's waits still run.
   if (!what || !where) return;
-  SceneObject* minion = scene().Clone(*what, where->transform.position(), where->transform.rotation());
+  const Vec3 position = where->transform.position();
+  const float rotation = where->transform.rotation();
+  // A pooled copy is placed first and then leaves its inactive holder, which runs its creation
+  // hooks there as a fresh clone's would; with none left the template is cloned.
+  SceneObject* minion = TakePooled(*what);
+  if (minion) {
+    minion->transform.SetPosition(position);
+    minion->transform.SetRotation(rotation);
+    minion->transform.SetParent(nullptr);
+  } else {
+    minion = scene().Clone(*what, position, rotation);
+  }
   // An exploding eye sinks along its down axis: away from the hero, like the spawn point.
   if (GetPending(*minion, pending::kEyeOfEvils)) minion->transform.SetUp(dir);
   // A skeleton is aimed at the hero at once, so its own search for him is skipped.
@@ -177,7 +225,8 @@ void Chapter2Boss::KillBoss() {
   if (deathEffect) scene().Clone(*deathEffect, transform().position(), transform().rotation());
   // 5, 6. The minions.
   ClearMinions();
-  // 7. Gone at the end of the frame.
+  // 7. Gone at the end of the frame, with the unused pooled minions.
+  scene().Destroy(pool_holder_.get());
   scene().Destroy(&object());
 }
 

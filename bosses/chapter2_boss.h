@@ -94,8 +94,20 @@ class Chapter2Boss : public OpeningBoss {
   void ShowLives();
   /// Presentation: a trigger on the boss's own animator, when it has one.
   void Animate(const char* trigger);
+  /// Makes the inactive copies of the Spawn templates that waves take before they clone afresh.
+  void FillPools();
+  /// A pooled copy of `source`, or null when none is left.
+  SceneObject* TakePooled(const SceneObject& source);
 
   Ref<Animator> anima;
+  /// Unused copies of one minion template, inactive below `pool_holder_`.
+  struct MinionPool {
+    const SceneObject* source = nullptr;
+    std::vector<Ref<SceneObject>> copies;
+  };
+  std::vector<MinionPool> pools_;
+  /// The inactive root that keeps the pooled copies from running; destroyed with the boss.
+  Ref<SceneObject> pool_holder_;
 };
 
 }  // namespace grapnel

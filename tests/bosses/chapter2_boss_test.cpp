@@ -9,6 +9,7 @@
 #include <type_traits>
 
 #include "bosses/chapter2_boss.h"
+#include "enemies/enemy.h"
 #include "game/store_keys.h"
 #include "platform/store.h"
 #include "platform/ui/slider.h"
@@ -95,6 +96,13 @@ class Chapter2BossTest : public ObjectSceneTest {
       ++hits;
     }
     return hits;
+  }
+
+  /// Objects of that name taking part in the scene (not a template, not a pooled copy).
+  int CountActive(const std::string& name) {
+    int n = 0;
+    for (auto& o : scene().objects()) n += o->name == name && o->active_in_hierarchy();
+    return n;
   }
 
   Slider& Bar() { return Get<Slider>("Arena/Canvas/Lives"); }
@@ -229,11 +237,11 @@ TEST_F(Chapter2BossTest, DeathWinsStoresTheChapterAndClearsTheMinions) {
   EXPECT_FALSE(Obj("BurningSpike").destroyed()) << "its object goes at its own time";
   EXPECT_NE(Obj("LevelSpike").GetComponent<Spikes>(), nullptr);
   Frames(1);
-  EXPECT_EQ(CountLive("BossPuff"), 1);
-  EXPECT_EQ(CountLive("Skeleton"), 0);
-  EXPECT_EQ(CountLive("Bat"), 0);
-  EXPECT_EQ(CountLive("Eye"), 0);
-  EXPECT_EQ(CountLive("BurningSpike"), 1);
+  EXPECT_EQ(CountActive("BossPuff"), 1);
+  EXPECT_EQ(CountActive("Skeleton"), 0);
+  EXPECT_EQ(CountActive("Bat"), 0);
+  EXPECT_EQ(CountActive("Eye"), 0);
+  EXPECT_EQ(CountActive("BurningSpike"), 1);
   EXPECT_EQ(scene().FindFirst<Chapter2Boss>(true), nullptr) << "the boss is gone";
 }
 
@@ -277,21 +285,48 @@ TEST_F(Chapter2BossTest, WavesTakeTheTemplatesInRotationFromARandomSpawnPoint) {
   boss->Spawn = {MinionTemplate<Component>("MinionA"), MinionTemplate<Component>("MinionB")};
   boss->doCycle();
   Seconds(1.4f);
-  EXPECT_EQ(CountLive("MinionB"), 0);
+  EXPECT_EQ(CountActive("MinionB"), 0);
   Seconds(0.2f);  // 1 s pause, 0.5 s wait
-  EXPECT_EQ(CountLive("MinionB"), 1) << "the first wave takes Spawn[1]";
+  EXPECT_EQ(CountActive("MinionB"), 1) << "the first wave takes Spawn[1]";
   EXPECT_EQ(boss->WhatToSpawn.get(), boss->Spawn[1].get());
   Seconds(0.5f);
-  EXPECT_EQ(CountLive("MinionB"), 2);
-  EXPECT_EQ(CountLive("MinionA"), 0);
+  EXPECT_EQ(CountActive("MinionB"), 2);
+  EXPECT_EQ(CountActive("MinionA"), 0);
   Seconds(0.5f + 1 + 0.5f);  // 0.5 s after the wave, the pause, the first wait
-  EXPECT_EQ(CountLive("MinionA"), 1) << "the second wave takes Spawn[0]";
+  EXPECT_EQ(CountActive("MinionA"), 1) << "the second wave takes Spawn[0]";
 
   const SceneObject* spawn = boss->PointToSpawn.get();
   EXPECT_TRUE(spawn == &SpawnLeft() || spawn == &SpawnRight());
-  for (auto& o : scene().objects())
-    if (o->name == "MinionA" && !o->dormant())
+  for (auto& o : scene().objects()) {
+    if (o->name == "MinionA" && !o->dormant()) {
       EXPECT_TRUE(SamePosition(o->transform.position(), spawn->transform.position()));
+    }
+  }
+}
+
+TEST_F(Chapter2BossTest, WavesTakeTheCopiesMadeAtLevelStartBeforeCloningAfresh) {
+  // 2 + 10 copies of the one template (listed twice: 24), made inactive at level start.
+  LoadBoss(std::string(kStill) + R"(, "Spawn": ["@Walker", "@Walker"], "Duration": 0.1, "SpawnWait": 0.1,
+           "AmountToSpawn": 2)");
+  int pooled = 0;
+  for (auto& o : scene().objects()) pooled += o->name == "Walker" && !o->dormant() && !o->active_in_hierarchy();
+  EXPECT_EQ(pooled, 24);
+  const std::size_t objects = scene().objects().size();
+  boss->doCycle();
+  Seconds(0.35f);
+  EXPECT_EQ(CountActive("Walker"), 2);
+  EXPECT_EQ(scene().objects().size(), objects) << "the wave made no new object";
+  for (auto& o : scene().objects()) {
+    if (o->name == "Walker" && o->active_in_hierarchy()) {
+      EXPECT_EQ(o->transform.parent(), nullptr);
+      EXPECT_TRUE(SamePosition(o->transform.position(), boss->PointToSpawn->transform.position()));
+      EXPECT_NE(o->GetComponentInChildren<enemy>()->current_point(), nullptr) << "started as a fresh clone";
+    }
+  }
+  // Past the pool, waves clone afresh.
+  boss->AmountToSpawn = 30;
+  Seconds(0.5f + 0.1f + 3.05f);
+  EXPECT_EQ(CountActive("Walker"), 32);
 }
 
 TEST_F(Chapter2BossTest, SpawnedSkeletonsAreAimedAtTheHeroAndEyesAwayFromHim) {
@@ -320,15 +355,15 @@ TEST_F(Chapter2BossTest, AWaveOfNoMinionsOnlyWaitsAndDoCycleRestartsThePause) {
   EXPECT_FALSE(boss->IsSequenceRunning("Cycle"));
   Seconds(0.5f);
   EXPECT_TRUE(boss->IsSequenceRunning("Cycle"));
-  EXPECT_EQ(CountLive("Minion"), 0);
+  EXPECT_EQ(CountActive("Minion"), 0);
 
   boss->AmountToSpawn = 1;
   Seconds(0.6f);
   boss->doCycle();  // a fresh 1 s pause
   Seconds(0.9f);
-  EXPECT_EQ(CountLive("Minion"), 0);
+  EXPECT_EQ(CountActive("Minion"), 0);
   Seconds(0.4f);
-  EXPECT_EQ(CountLive("Minion"), 1);
+  EXPECT_EQ(CountActive("Minion"), 1);
 }
 
 TEST_F(Chapter2BossTest, TheOpeningLineEndStartsTheFight) {
@@ -360,7 +395,7 @@ TEST_F(Chapter2BossTest, EmptyListsAndMissingTemplatesStandStillAndSpawnNothing)
     boss->doCycle();
     Seconds(2);
     EXPECT_TRUE(SamePosition(boss->transform().position(), {4, 0, 0}));
-    EXPECT_EQ(CountLive("DeathPuff"), 0);
+    EXPECT_EQ(CountActive("DeathPuff"), 0);
     EXPECT_TRUE(boss->IsSequenceRunning("Cycle") || boss->IsSequenceRunning("SpawnTheThing"));
   }
 }
