@@ -207,6 +207,8 @@ void Chapter2Boss::AngryBoss() {
   // 4. The bar refilled to the angry lives.
   if (Slider* bar = LivesDisplay.get()) bar->max_value = static_cast<float>(DoubleLive);
   ShowLives();
+  // The anger plays instead of the flash of the hit that caused it.
+  if (Animator* animator = anima.get()) animator->ResetTrigger(kHitTrigger);
   Animate(kAngryTrigger);
 }
 

@@ -208,6 +208,31 @@ TEST_F(Chapter2BossTest, AngerIsOnceAndHardensTheFight) {
   EXPECT_FLOAT_EQ(boss->Speed, 3);
 }
 
+TEST_F(Chapter2BossTest, TheTemplateFlashesAtAHitAndRagesWhenAngry) {
+  LoadBoss(std::string(kStill) + R"(, "Lives": 4)");
+  Animator& animator = Get<Animator>("Arena/Boss");
+  AudioSource& sound = Get<AudioSource>("Arena/Boss");
+  Frames(1);
+  EXPECT_EQ(animator.current_state(), "Float");
+  EXPECT_FALSE(sound.IsPlaying());
+  HookHit();
+  Frames(1);
+  EXPECT_EQ(animator.current_state(), "Hit");
+  EXPECT_EQ(sound.clip_name, "boss_hit");
+  EXPECT_TRUE(sound.IsPlaying());
+  Seconds(0.5f);
+  EXPECT_EQ(animator.current_state(), "Float");
+  HookHit();  // 2 of 4: angry
+  Frames(1);
+  EXPECT_EQ(animator.current_state(), "Angry");
+  EXPECT_EQ(sound.clip_name, "boss_anger");
+  Seconds(1);
+  EXPECT_EQ(animator.current_state(), "Rage") << "no stray flash after the anger";
+  HookHit();
+  Frames(1);
+  EXPECT_EQ(animator.current_state(), "RageHit");
+}
+
 // --- Death ---------------------------------------------------------------------------------------
 
 TEST_F(Chapter2BossTest, DeathWinsStoresTheChapterAndClearsTheMinions) {
