@@ -47,6 +47,7 @@ fuzz: fuzz-build
 
 bench: build
 	$(BUILD)/bench/grapnel_bench
+	$(BUILD)/bench/grapnel_boss_bench
 
 clean:
 	rm -rf build

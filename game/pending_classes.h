@@ -37,10 +37,6 @@ struct PendingMember {
 
 namespace pending {
 
-// The chapter 2 boss: the end of the opening line starts its fight; the intro zooms out for it.
-inline constexpr PendingMember kChapter2Boss{"Chapter2Boss", "", PendingMember::Kind::Class};
-inline constexpr PendingMember kChapter2BossDoCycle{"Chapter2Boss", "doCycle", PendingMember::Kind::Operation};
-
 // Traps: the hook toggles a hook gate; fans push as hard as the friend allows; arrows break on
 // damage triggers.
 inline constexpr PendingMember kTrapsDoGate{"Traps", "DoGate", PendingMember::Kind::Operation};
@@ -68,6 +64,16 @@ inline constexpr PendingMember kTheSkeletonsHeInside{"TheSkeletons", "HeInside",
                                                      FieldKind::Bool};
 inline constexpr PendingMember kTheSkeletonsSwordTrigger{"TheSkeletons", "swordTrigger", PendingMember::Kind::Field,
                                                          FieldKind::Object};
+
+// The chapter 2 boss's minions: a spawned skeleton is aimed at the hero; at the boss's death
+// skeletons go by their own DestroyThis.
+inline constexpr PendingMember kTheSkeletonsTheTarget{"TheSkeletons", "TheTarget", PendingMember::Kind::Field,
+                                                      FieldKind::Object};
+inline constexpr PendingMember kTheSkeletonsThePlayerr{"TheSkeletons", "thePlayerr", PendingMember::Kind::Field,
+                                                       FieldKind::Component};
+inline constexpr PendingMember kTheSkeletonsTarget{"TheSkeletons", "Target", PendingMember::Kind::Field,
+                                                   FieldKind::Bool};
+inline constexpr PendingMember kTheSkeletonsDestroyThis{"TheSkeletons", "DestroyThis", PendingMember::Kind::Operation};
 
 }  // namespace pending
 

@@ -213,6 +213,19 @@ void Scene::Destroy(SceneObject* object, float delay) {
   MarkDestroyed(*object);
 }
 
+void Scene::DestroyComponent(Component* component) {
+  if (!component) return;
+  auto& list = component->object().components_;
+  auto it = std::find_if(list.begin(), list.end(), [component](const auto& c) { return c.get() == component; });
+  if (it == list.end()) return;
+  sequences_.StopAll(*component);
+  timed_calls_.CancelAll(*component);
+  if (component->awoken_ && component->enabled && component->object().active_in_hierarchy()) component->OnDisable();
+  component->anchor_->target = nullptr;
+  removed_components_.push_back(std::move(*it));
+  list.erase(it);
+}
+
 void Scene::MarkDestroyed(SceneObject& object) {
   bool was_active = object.active_in_hierarchy();
   if (was_active) object.OnBecameInactive();
@@ -234,6 +247,8 @@ bool Scene::IsKept(const SceneObject& object) const {
 }
 
 void Scene::FlushDestroys() {
+  // Removed components first, while every object they knew is still there.
+  std::vector<std::unique_ptr<Component>>().swap(removed_components_);
   double now = engine_.time.time();
   for (auto& p : pending_destroys_)
     if (p.object && p.due <= now) MarkDestroyed(*p.object);

@@ -63,6 +63,10 @@ class Scene {
   /// Marks the object and its subtree destroyed now (inactive, not found) and frees it at the end of
   /// the frame; with a delay, after that many scaled seconds.
   void Destroy(SceneObject* object, float delay = 0);
+  /// Takes a component off its object now (safe inside hooks): it gets no more hooks or lookups,
+  /// its timed calls and sequences end and references to it read empty; it is freed at the end of
+  /// the frame. The object and its other components stay.
+  void DestroyComponent(Component* component);
   /// Keeps a root object (and its subtree) across scene loads.
   void Keep(SceneObject* object);
   bool IsKept(const SceneObject& object) const;
@@ -118,6 +122,8 @@ class Scene {
   };
   std::vector<PendingDestroy> pending_destroys_;
   std::vector<Ref<Component>> pending_starts_;
+  /// Components taken off their objects this frame, freed (before any object) at its end.
+  std::vector<std::unique_ptr<Component>> removed_components_;
   TimedCalls timed_calls_;
   SequenceRunner sequences_;
   std::unique_ptr<PhysicsWorld> physics_;

@@ -155,6 +155,46 @@ TEST(Scene, DestroyAtOnceHidesNowFreesAtFrameEndAndDelayedWaitsScaledTime) {
   EXPECT_FALSE(ref_b);
 }
 
+/// Counts its repeating timed call in a static, so the count outlives the component.
+class Ticker : public Component {
+  GRAPNEL_COMPONENT(Ticker)
+ public:
+  static inline int ticks = 0;
+  void Tick() { ++ticks; }
+  Sequence Wait() {
+    co_await WaitSeconds(0.1);
+    ++ticks;
+  }
+};
+void Ticker::Describe(ClassBuilder<Ticker>& d) {
+  GRAPNEL_OPERATIONS(d, Tick);
+  GRAPNEL_SEQUENCES(d, Wait);
+}
+
+TEST(Scene, DestroyComponentTakesOnlyThatComponentAndEndsItsCallsAndSequences) {
+  Fixture f;
+  Probe* probe = f.Make("o");
+  Ticker* ticker = probe->object().AddComponent<Ticker>();
+  Ref<Ticker> ref(ticker);
+  f.scene.Begin("T");
+  Ticker::ticks = 0;
+  ticker->InvokeRepeating("Tick", 0, 0);
+  ticker->StartSequence("Wait");
+  testing::RunFrames(*f.engine, 1);
+  EXPECT_EQ(Ticker::ticks, 1);
+
+  f.scene.DestroyComponent(ticker);
+  EXPECT_FALSE(ref);
+  EXPECT_EQ(probe->object().GetComponent<Ticker>(), nullptr);
+  EXPECT_EQ(f.scene.FindFirst<Ticker>(), nullptr);
+  const int updates = probe->updates;
+  testing::RunFrames(*f.engine, 10);
+  EXPECT_EQ(Ticker::ticks, 1) << "no timed call, no sequence after the removal";
+  EXPECT_EQ(probe->updates, updates + 10) << "the object and its other component go on";
+  EXPECT_EQ(f.scene.Find("o"), &probe->object());
+  f.scene.DestroyComponent(nullptr);
+}
+
 TEST(Scene, DestroyingAParentTakesItsChildrenAndLeavesSiblingsLinked) {
   Fixture f;
   Probe* p = f.Make("p");
