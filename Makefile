@@ -28,6 +28,7 @@ test: build
 
 bench: build
 	$(BUILD)/bench/grapnel_bench
+	$(BUILD)/bench/grapnel_frame_bench
 
 clean:
 	rm -rf build

@@ -29,6 +29,7 @@ Scene::Scene(Engine& engine)
 Scene::~Scene() {
   live_ = false;
   for (auto& o : objects_) o->destroyed_ = true;
+  SceneObject::HierarchyChanged();
   // Sequences refer to their components; end them before anything is freed.
   for (auto& o : objects_)
     for (auto& c : o->components()) sequences_.StopAll(*c);
@@ -47,6 +48,7 @@ SceneObject* Scene::CreateTemplate(std::string name, SceneObject* parent) {
   templates_.push_back(std::make_unique<SceneObject>(*this, std::move(name)));
   SceneObject* o = templates_.back().get();
   o->dormant_ = true;
+  SceneObject::HierarchyChanged();
   if (parent) o->transform.SetParent(parent, false);
   return o;
 }
@@ -153,6 +155,7 @@ SceneObject* Scene::CloneUnstarted(const SceneObject& original, SceneObject* par
   if (!as_template) {
     // Below the dormant staging root the copy is inactive without being dormant itself.
     ForSubtree(*copy, [](SceneObject& o) { o.dormant_ = false; });
+    SceneObject::HierarchyChanged();
   }
   return copy;
 }
@@ -169,6 +172,7 @@ SceneObject* Scene::CloneTree(const SceneObject& original, Vec3 position, float 
     to->tag = from.tag;
     to->layer = from.layer;
     to->active_self_ = from.active_self_;
+    SceneObject::HierarchyChanged();
     if (to_parent) to->transform.SetParent(to_parent, false);
     to->transform.SetLocalPosition(from.transform.local_position());
     to->transform.SetLocalRotation(from.transform.local_rotation());
@@ -197,6 +201,7 @@ SceneObject* Scene::CloneTree(const SceneObject& original, Vec3 position, float 
   // Until it is placed, an unstarted copy stays dormant so that nothing of it runs.
   if (awaken) {
     for (auto& [from, to] : order) to->dormant_ = false;
+    SceneObject::HierarchyChanged();
     if (live_ && root->active_in_hierarchy()) AwakenSubtree(*root, false);
   }
   return root;
@@ -217,6 +222,7 @@ void Scene::MarkDestroyed(SceneObject& object) {
   bool was_active = object.active_in_hierarchy();
   if (was_active) object.OnBecameInactive();
   ForSubtree(object, [](SceneObject& o) { o.destroyed_ = true; });
+  SceneObject::HierarchyChanged();
 }
 
 void Scene::Keep(SceneObject* object) {
@@ -266,6 +272,7 @@ SceneObject* Scene::BeginStaging() {
   objects_.push_back(std::make_unique<SceneObject>(*this, "(staging)"));
   SceneObject* root = objects_.back().get();
   root->dormant_ = true;
+  SceneObject::HierarchyChanged();
   staging_ = Ref<SceneObject>(root);
   staging_templates_from_ = templates_.size();
   return root;
@@ -292,6 +299,7 @@ void Scene::UnloadAllBut(const SceneObject* spared) {
 void Scene::AdoptAsTemplate(SceneObject& root) {
   ForSubtree(root, [this](SceneObject& o) {
     o.dormant_ = true;
+    SceneObject::HierarchyChanged();
     for (auto& owned : objects_)
       if (owned.get() == &o) {
         templates_.push_back(std::move(owned));

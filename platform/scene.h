@@ -135,7 +135,7 @@ std::vector<T*> Scene::FindAll(bool include_inactive) const {
   for (auto& o : objects_) {
     if (o->destroyed() || (!include_inactive && !o->active_in_hierarchy())) continue;
     for (auto& c : o->components())
-      if (auto t = dynamic_cast<T*>(c.get())) out.push_back(t);
+      if (IsA<T>(*c)) out.push_back(static_cast<T*>(c.get()));
   }
   return out;
 }

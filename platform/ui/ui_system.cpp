@@ -13,7 +13,7 @@ namespace {
 
 UiControl* ControlOn(const SceneObject& object) {
   for (auto& c : object.components())
-    if (auto* control = dynamic_cast<UiControl*>(c.get()); control && control->enabled) return control;
+    if (c->enabled && IsA<UiControl>(*c)) return static_cast<UiControl*>(c.get());
   return nullptr;
 }
 
