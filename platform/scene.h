@@ -2,6 +2,7 @@
 // phases that run components, timed calls and timed sequences.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -117,7 +118,11 @@ class Scene {
     double due;
   };
   std::vector<PendingDestroy> pending_destroys_;
+  /// Some object was marked destroyed since the last flush.
+  bool destroys_marked_ = false;
   std::vector<Ref<Component>> pending_starts_;
+  /// Grows when a scene unload empties pending_starts_.
+  std::uint64_t pending_generation_ = 0;
   TimedCalls timed_calls_;
   SequenceRunner sequences_;
   std::unique_ptr<PhysicsWorld> physics_;
