@@ -1,11 +1,14 @@
 // UiSystem: pointer hit testing, control events, text focus and scripted clicks.
 #include "platform/ui/ui_system.h"
 
+#include <algorithm>
+
 #include "platform/engine.h"
 #include "platform/scene.h"
 #include "platform/ui/text_field.h"
 #include "platform/ui/ui_control.h"
 #include "platform/ui/ui_image.h"
+#include "platform/ui/ui_rect.h"
 #include "platform/ui/ui_walk.h"
 
 namespace grapnel {
@@ -73,13 +76,83 @@ void UiSystem::HandleInput() {
   EditFocusedText();
 }
 
+// --- Hit testing ---------------------------------------------------------------------------------
+
+void UiSystem::AddCanvas(Canvas& canvas) { all_canvases_.push_back(&canvas); }
+
+void UiSystem::RemoveCanvas(Canvas& canvas) {
+  all_canvases_.erase(std::remove(all_canvases_.begin(), all_canvases_.end(), &canvas), all_canvases_.end());
+}
+
+UiSystem::HitSample UiSystem::SampleOf(const SceneObject& object) {
+  HitSample s{};
+  s.object = &object;
+  if (const UiRect* r = object.GetComponent<UiRect>()) {
+    s.rect = r;
+    s.anchor_min = r->anchor_min;
+    s.anchor_max = r->anchor_max;
+    s.pivot = r->pivot;
+    s.anchored_position = r->anchored_position;
+    s.size_delta = r->size_delta;
+  }
+  s.local_scale = object.transform.local_scale();
+  s.local_rotation = object.transform.local_rotation();
+  constexpr std::size_t kBitsPerComponent = 3;
+  const auto& components = object.components();
+  // An object with more components than the flags hold is walked every time.
+  s.uncacheable = components.size() > 64 / kBitsPerComponent;
+  for (std::size_t i = 0; i < components.size() && !s.uncacheable; ++i) {
+    const Component& c = *components[i];
+    std::uint64_t bits = c.enabled ? 1u : 0u;
+    if (IsA<UiImage>(c) && static_cast<const UiImage&>(c).raycast_target) bits |= 2u;
+    if (IsA<UiControl>(c) && static_cast<const UiControl&>(c).interactable) bits |= 4u;
+    s.flags |= bits << (i * kBitsPerComponent);
+  }
+  return s;
+}
+
+void UiSystem::SampleCanvases(std::vector<CanvasSample>& out) const {
+  out.clear();
+  for (const Canvas* c : all_canvases_) out.push_back({c, c->enabled, c->sorting_order, c->reference_height});
+}
+
+bool UiSystem::HitInputsUnchanged(Vec2 p) const {
+  if (!hit_valid_ || !(p == hit_pointer_) || SceneObject::hierarchy_epoch() != hit_epoch_) return false;
+  const Resolution& screen = engine_.app.screen;
+  if (screen.width != hit_screen_.width || screen.height != hit_screen_.height) return false;
+  SampleCanvases(canvas_scratch_);
+  if (canvas_scratch_ != hit_canvases_) return false;
+  for (const HitSample& s : hit_samples_)
+    if (s.uncacheable || !(SampleOf(*s.object) == s)) return false;
+  return true;
+}
+
 UiControl* UiSystem::HitTest(Vec2 p, bool* over_ui) {
+  if (HitInputsUnchanged(p)) {
+    *over_ui = hit_over_ui_;
+    return hit_control_.get();
+  }
+  UiControl* control = WalkHitTest(p, over_ui);
+  hit_valid_ = true;
+  hit_pointer_ = p;
+  hit_epoch_ = SceneObject::hierarchy_epoch();
+  hit_screen_ = engine_.app.screen;
+  SampleCanvases(hit_canvases_);
+  hit_control_ = Ref<UiControl>(control);
+  hit_over_ui_ = *over_ui;
+  return control;
+}
+
+UiControl* UiSystem::WalkHitTest(Vec2 p, bool* over_ui) {
+  ++hit_tests_;
   *over_ui = false;
   hits_.clear();
+  hit_samples_.clear();
   CollectCanvases(engine_.scene(), canvases_);
   for (Canvas* canvas : canvases_) {
     SceneObject* root = &canvas->object();
     WalkCanvas(*canvas, [&](SceneObject& o, const Rect& rect) {
+      hit_samples_.push_back(SampleOf(o));
       const UiImage* image = o.GetComponent<UiImage>();
       bool blocks = image && image->enabled && image->raycast_target;
       const UiControl* control = ControlOn(o);

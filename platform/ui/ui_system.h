@@ -1,10 +1,12 @@
 // UiSystem: hands the pointer to UI controls before the game sees it, and runs scripted clicks.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/application.h"
 #include "platform/math.h"
 #include "platform/ref.h"
 #include "platform/render/rect.h"
@@ -16,6 +18,7 @@ class Engine;
 class SceneObject;
 class TextField;
 class UiControl;
+class UiRect;
 
 /// The pointer reaches the topmost UI under it: higher canvas sortingOrder first, then whatever
 /// draws later in hierarchy order. A raycast-target UiImage stops it, whether or not a control lies
@@ -54,6 +57,14 @@ class UiSystem {
   UiControl* pressed() const;
   TextField* focused() const;
 
+  /// Every canvas component that exists, templates' included, in the order they were attached.
+  const std::vector<Canvas*>& canvases() const { return all_canvases_; }
+  /// Called by Canvas when attached to an object and when destroyed.
+  void AddCanvas(Canvas& canvas);
+  void RemoveCanvas(Canvas& canvas);
+  /// How many pointer hit tests have run (a test measures that an idle frame runs none).
+  std::uint64_t hit_tests() const { return hit_tests_; }
+
  private:
   enum class Action { Click, Hold, Unhold };
   struct QueuedAction {
@@ -67,13 +78,37 @@ class UiSystem {
     SceneObject* canvas_object;
     Rect rect;
   };
+  /// What the hit test read from one UI object it walked: while every sample still holds (and the
+  /// hierarchy, screen and canvases are as they were), the same pointer gets the same answer.
+  struct HitSample {
+    const SceneObject* object;
+    const UiRect* rect;
+    Vec2 anchor_min, anchor_max, pivot, anchored_position, size_delta;
+    Vec3 local_scale, local_rotation;
+    /// Per component: enabled, an image's raycast target, a control's interactable.
+    std::uint64_t flags;
+    bool uncacheable;
+    bool operator==(const HitSample&) const = default;
+  };
+  struct CanvasSample {
+    const Canvas* canvas;
+    bool enabled;
+    int sorting_order;
+    float reference_height;
+    bool operator==(const CanvasSample&) const = default;
+  };
 
   static const char* ActionName(Action action);
   void RunQueuedActions();
   bool RunAction(Action action, std::string_view path);
   UiControl* FindControl(std::string_view path) const;
   /// The control the pointer reaches at `p` (null if none), and whether any UI takes it there.
+  /// Walks the UI only when the pointer moved or the UI changed since the last walk.
   UiControl* HitTest(Vec2 p, bool* over_ui);
+  UiControl* WalkHitTest(Vec2 p, bool* over_ui);
+  bool HitInputsUnchanged(Vec2 p) const;
+  static HitSample SampleOf(const SceneObject& object);
+  void SampleCanvases(std::vector<CanvasSample>& out) const;
   void SetHovered(UiControl* control);
   /// Moves the focus (a press on a text field focuses it, any other press ends it), then presses.
   void Press(UiControl& control);
@@ -89,9 +124,21 @@ class UiSystem {
   Vec2 last_pointer_{};
   std::vector<QueuedAction> queue_;
   std::vector<std::string> problems_;
+  std::vector<Canvas*> all_canvases_;
   // Scratch storage reused every frame.
   std::vector<Canvas*> canvases_;
   std::vector<HitEntry> hits_;
+  // The last walk: its inputs and its answer.
+  bool hit_valid_ = false;
+  Vec2 hit_pointer_{};
+  std::uint64_t hit_epoch_ = 0;
+  Resolution hit_screen_{};
+  std::vector<HitSample> hit_samples_;
+  std::vector<CanvasSample> hit_canvases_;
+  mutable std::vector<CanvasSample> canvas_scratch_;
+  Ref<UiControl> hit_control_;
+  bool hit_over_ui_ = false;
+  std::uint64_t hit_tests_ = 0;
 };
 
 }  // namespace grapnel
