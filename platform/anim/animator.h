@@ -64,7 +64,8 @@ class Animator : public Component {
   bool TakeTransition();
   const AnimationClip* current_clip() const;
 
-  std::unique_ptr<AnimatorMachine> machine_;
+  /// Shared with every animator of the same controller text; never changed once parsed.
+  std::shared_ptr<const AnimatorMachine> machine_;
   int state_ = -1;
   double time_ = 0;
   /// Counts state entries, so event handlers that change state end the step that fired them.
