@@ -87,27 +87,42 @@ void UiSystem::RemoveCanvas(Canvas& canvas) {
 UiSystem::HitSample UiSystem::SampleOf(const SceneObject& object) {
   HitSample s{};
   s.object = &object;
-  if (const UiRect* r = object.GetComponent<UiRect>()) {
-    s.rect = r;
-    s.anchor_min = r->anchor_min;
-    s.anchor_max = r->anchor_max;
-    s.pivot = r->pivot;
-    s.anchored_position = r->anchored_position;
-    s.size_delta = r->size_delta;
+  s.rect = object.GetComponent<UiRect>();
+  s.image = object.GetComponent<UiImage>();
+  int controls = 0;
+  for (auto& c : object.components()) {
+    if (!IsA<UiControl>(*c)) continue;
+    if (controls == HitSample::kMaxControls) {
+      s.uncacheable = true;
+      break;
+    }
+    s.controls[controls++] = static_cast<const UiControl*>(c.get());
   }
-  s.local_scale = object.transform.local_scale();
-  s.local_rotation = object.transform.local_rotation();
-  constexpr std::size_t kBitsPerComponent = 3;
-  const auto& components = object.components();
-  // An object with more components than the flags hold is walked every time.
-  s.uncacheable = components.size() > 64 / kBitsPerComponent;
-  for (std::size_t i = 0; i < components.size() && !s.uncacheable; ++i) {
-    const Component& c = *components[i];
-    std::uint64_t bits = c.enabled ? 1u : 0u;
-    if (IsA<UiImage>(c) && static_cast<const UiImage&>(c).raycast_target) bits |= 2u;
-    if (IsA<UiControl>(c) && static_cast<const UiControl&>(c).interactable) bits |= 4u;
-    s.flags |= bits << (i * kBitsPerComponent);
+  return Resample(s);
+}
+
+UiSystem::HitSample UiSystem::Resample(const HitSample& found) {
+  HitSample s{};
+  s.object = found.object;
+  s.uncacheable = found.uncacheable;
+  if ((s.rect = found.rect)) {
+    s.anchor_min = s.rect->anchor_min;
+    s.anchor_max = s.rect->anchor_max;
+    s.pivot = s.rect->pivot;
+    s.anchored_position = s.rect->anchored_position;
+    s.size_delta = s.rect->size_delta;
   }
+  s.local_scale = s.object->transform.local_scale();
+  s.local_rotation = s.object->transform.local_rotation();
+  if ((s.image = found.image)) {
+    s.image_enabled = s.image->enabled;
+    s.image_raycast_target = s.image->raycast_target;
+  }
+  for (int i = 0; i < HitSample::kMaxControls; ++i)
+    if ((s.controls[i] = found.controls[i])) {
+      s.control_enabled[i] = s.controls[i]->enabled;
+      s.control_interactable[i] = s.controls[i]->interactable;
+    }
   return s;
 }
 
@@ -123,7 +138,7 @@ bool UiSystem::HitInputsUnchanged(Vec2 p) const {
   SampleCanvases(canvas_scratch_);
   if (canvas_scratch_ != hit_canvases_) return false;
   for (const HitSample& s : hit_samples_)
-    if (s.uncacheable || !(SampleOf(*s.object) == s)) return false;
+    if (s.uncacheable || !(Resample(s) == s)) return false;
   return true;
 }
 

@@ -18,6 +18,7 @@ class Engine;
 class SceneObject;
 class TextField;
 class UiControl;
+class UiImage;
 class UiRect;
 
 /// The pointer reaches the topmost UI under it: higher canvas sortingOrder first, then whatever
@@ -79,14 +80,20 @@ class UiSystem {
     Rect rect;
   };
   /// What the hit test read from one UI object it walked: while every sample still holds (and the
-  /// hierarchy, screen and canvases are as they were), the same pointer gets the same answer.
+  /// hierarchy, screen and canvases are as they were), the same pointer gets the same answer. The
+  /// components are found once, when sampled during a walk; a change of the object's components
+  /// changes the hierarchy epoch.
   struct HitSample {
+    static constexpr int kMaxControls = 2;
     const SceneObject* object;
     const UiRect* rect;
     Vec2 anchor_min, anchor_max, pivot, anchored_position, size_delta;
     Vec3 local_scale, local_rotation;
-    /// Per component: enabled, an image's raycast target, a control's interactable.
-    std::uint64_t flags;
+    const UiImage* image;
+    bool image_enabled, image_raycast_target;
+    const UiControl* controls[kMaxControls];
+    bool control_enabled[kMaxControls], control_interactable[kMaxControls];
+    /// More controls on the object than a sample holds: walked every time.
     bool uncacheable;
     bool operator==(const HitSample&) const = default;
   };
@@ -107,7 +114,10 @@ class UiSystem {
   UiControl* HitTest(Vec2 p, bool* over_ui);
   UiControl* WalkHitTest(Vec2 p, bool* over_ui);
   bool HitInputsUnchanged(Vec2 p) const;
+  /// Finds the object's UI components and reads them.
   static HitSample SampleOf(const SceneObject& object);
+  /// Reads the same components again, as they are now.
+  static HitSample Resample(const HitSample& sample);
   void SampleCanvases(std::vector<CanvasSample>& out) const;
   void SetHovered(UiControl* control);
   /// Moves the focus (a press on a text field focuses it, any other press ends it), then presses.
