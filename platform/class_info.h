@@ -308,4 +308,7 @@ const ClassInfo& ClassRegistry::Of() {
  public:                                                 \
   static constexpr const char* kClassName = #ClassName;  \
   static void Describe(::grapnel::ClassBuilder<ClassName>& d); \
-  const ::grapnel::ClassInfo& info() const override { return ::grapnel::ClassRegistry::Of<ClassName>(); }
+  const ::grapnel::ClassInfo& info() const override { return ::grapnel::ClassRegistry::Of<ClassName>(); } \
+  bool HasUpdateStep() const override {                  \
+    return !std::is_same_v<decltype(&ClassName::Update), void (::grapnel::Component::*)()>; \
+  }

@@ -34,6 +34,8 @@ class Component {
   bool enabled = true;
 
   virtual const ClassInfo& info() const = 0;
+  /// False when the class keeps the empty per-frame step, so the scene need not call it.
+  virtual bool HasUpdateStep() const { return true; }
 
   // Lifecycle hooks, called by the scene.
   /// Creation: once, when the object is first active in a scene (singletons register here).
@@ -95,6 +97,8 @@ class Component {
   SceneObject* object_ = nullptr;
   /// Dense index of the component's dynamic type, set when it is attached.
   std::size_t class_index_ = 0;
+  /// HasUpdateStep(), read when attached.
+  bool has_update_ = true;
   bool awoken_ = false;
   bool started_ = false;
   std::shared_ptr<Anchor> anchor_;

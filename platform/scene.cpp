@@ -409,7 +409,7 @@ void Scene::RunUpdates() {
     if (!o->active_in_hierarchy()) continue;
     for (std::size_t k = 0; k < o->components().size(); ++k) {
       Component& c = *o->components()[k];
-      if (c.enabled && c.started_) c.Update();
+      if (c.enabled && c.started_ && c.has_update_) c.Update();
       if (!o->active_in_hierarchy()) break;
     }
   }

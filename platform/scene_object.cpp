@@ -67,6 +67,7 @@ Component* SceneObject::Attach(std::unique_ptr<Component> component) {
   Component* c = component.get();
   c->object_ = this;
   c->class_index_ = detail::ComponentClassIndex(*c);
+  c->has_update_ = c->HasUpdateStep();
   components_.push_back(std::move(component));
   HierarchyChanged();
   c->Attached();

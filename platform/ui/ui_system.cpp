@@ -167,7 +167,10 @@ UiControl* UiSystem::WalkHitTest(Vec2 p, bool* over_ui) {
   for (Canvas* canvas : canvases_) {
     SceneObject* root = &canvas->object();
     WalkCanvas(*canvas, [&](SceneObject& o, const Rect& rect) {
-      hit_samples_.push_back(SampleOf(o));
+      // A leaf that neither blocks nor answers (a label) cannot change the answer: not sampled.
+      HitSample sample = SampleOf(o);
+      if (sample.image || sample.controls[0] || sample.uncacheable || !o.transform.children().empty())
+        hit_samples_.push_back(sample);
       const UiImage* image = o.GetComponent<UiImage>();
       bool blocks = image && image->enabled && image->raycast_target;
       const UiControl* control = ControlOn(o);
