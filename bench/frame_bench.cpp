@@ -21,6 +21,7 @@
 #include "app/command_line.h"
 #include "app/input_script.h"
 #include "app/sim_runner.h"
+#include "platform/audio/audio_system.h"
 #include "platform/anim/animator.h"
 #include "platform/engine.h"
 #include "platform/scene.h"
@@ -204,23 +205,27 @@ void BM_AnimatedObjectsFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_AnimatedObjectsFrame)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
-// Loading a shipped scene into an engine that has loaded it once already: the first load
-// synthesises the scene's sounds and parses shared files, which is not the load itself.
+// Loading a shipped scene into a fresh game engine, as the game does at a scene change. The engine
+// is made, and its sound library synthesised, outside the measure: synthesis runs once per run on
+// the first sound, which is not the load itself.
 void BM_LoadShippedScene(benchmark::State& state, const std::string& scene) {
-  auto engine = GameEngine();
   std::string error;
-  if (!engine->LoadSceneNow(scene, &error)) {
-    state.SkipWithError(error.c_str());
-    return;
-  }
-  RunFrame(*engine);
+  std::size_t objects = 0;
   for (auto _ : state) {
-    if (!engine->LoadSceneNow(scene, &error)) state.SkipWithError(error.c_str());
     state.PauseTiming();
-    RunFrame(*engine);  // the level-start sounds play here, outside the measure
+    auto engine = GameEngine();
+    engine->audio().library();
+    state.ResumeTiming();
+    if (!engine->LoadSceneNow(scene, &error)) {
+      state.SkipWithError(error.c_str());
+      return;
+    }
+    state.PauseTiming();
+    objects = engine->scene().objects().size();
+    engine.reset();
     state.ResumeTiming();
   }
-  state.SetLabel(std::to_string(engine->scene().objects().size()) + " objects");
+  state.SetLabel(std::to_string(objects) + " objects");
 }
 
 // Loading a made-up scene of N objects (sprites and areas, or animated): load time must grow
