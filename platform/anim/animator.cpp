@@ -314,8 +314,20 @@ bool Animator::ValidateController(const std::string& text, std::string* error) {
   return Parse(text, &m, error);
 }
 
-void Animator::SetTrigger(const std::string& name) { triggers_.insert(name); }
-void Animator::ResetTrigger(const std::string& name) { triggers_.erase(name); }
+bool Animator::TriggerSet(const std::string& name) const {
+  return std::find(triggers_.begin(), triggers_.end(), name) != triggers_.end();
+}
+
+void Animator::SetTrigger(const std::string& name) {
+  if (!TriggerSet(name)) triggers_.push_back(name);
+}
+
+void Animator::ResetTrigger(const std::string& name) {
+  auto it = std::find(triggers_.begin(), triggers_.end(), name);
+  if (it == triggers_.end()) return;
+  std::swap(*it, triggers_.back());
+  triggers_.pop_back();
+}
 void Animator::SetBool(const std::string& name, bool value) { bools_[name] = value; }
 
 bool Animator::GetBool(const std::string& name) const {
@@ -413,10 +425,10 @@ bool Animator::TakeTransition() {
     // From "Any" into the current state only a trigger restarts it; a held boolean would restart
     // it on every step.
     if (t.from == kAnyState && t.to == state_ && t.trigger.empty()) continue;
-    if (!t.trigger.empty() && !triggers_.count(t.trigger)) continue;
+    if (!t.trigger.empty() && !TriggerSet(t.trigger)) continue;
     if (!t.bool_name.empty() && GetBool(t.bool_name) != t.bool_value) continue;
     if (t.exit_time && normalized_time() < 1) continue;
-    if (!t.trigger.empty()) triggers_.erase(t.trigger);
+    if (!t.trigger.empty()) ResetTrigger(t.trigger);
     Enter(t.to);
     return true;
   }
