@@ -7,7 +7,7 @@
 namespace grapnel {
 
 SceneObject::SceneObject(Scene& scene, std::string object_name)
-    : name(std::move(object_name)), scene_(&scene), anchor_(std::make_shared<Anchor>()) {
+    : scene_(&scene), name(std::move(object_name)), anchor_(std::make_shared<Anchor>()) {
   anchor_->target = this;
   HierarchyChanged();
 }

@@ -22,16 +22,26 @@ template <class T>
 bool IsA(const Component& component);
 
 class SceneObject {
+  // What the per-frame loop reads of every object comes first, so that it shares cache lines with
+  // the transform that follows.
+  Scene* scene_;
+  mutable std::uint64_t active_epoch_ = 0;
+  mutable bool active_cached_ = false;
+  bool active_self_ = true;
+  bool destroyed_ = false;
+  bool dormant_ = false;
+  std::vector<std::unique_ptr<Component>> components_;
+
  public:
   SceneObject(Scene& scene, std::string name);
   ~SceneObject();
   SceneObject(const SceneObject&) = delete;
   SceneObject& operator=(const SceneObject&) = delete;
 
+  Transform transform{*this};
   std::string name;
   std::string tag;
   int layer = 0;
-  Transform transform{*this};
 
   Scene& scene() const { return *scene_; }
 
@@ -110,14 +120,7 @@ class SceneObject {
   static inline std::uint64_t hierarchy_epoch_ = 1;
   static inline std::uint64_t next_serial_ = 0;
 
-  Scene* scene_;
   std::uint64_t serial_ = next_serial_++;
-  mutable std::uint64_t active_epoch_ = 0;
-  mutable bool active_cached_ = false;
-  bool active_self_ = true;
-  bool destroyed_ = false;
-  bool dormant_ = false;
-  std::vector<std::unique_ptr<Component>> components_;
   std::shared_ptr<Anchor> anchor_;
 };
 
