@@ -205,24 +205,26 @@ void BM_AnimatedObjectsFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_AnimatedObjectsFrame)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
-// Loading a shipped scene into a fresh game engine, as the game does at a scene change. The engine
-// is made, and its sound library synthesised, outside the measure: synthesis runs once per run on
-// the first sound, which is not the load itself.
+// Loading a shipped scene as the game does at a scene change: over the scene before it (here a
+// copy of itself) in an engine that has made its sound library already, since synthesis runs once
+// per run on the first sound and is not the load itself. Objects kept across loads (the music
+// keeper) are removed between loads, outside the measure, so they do not pile up.
 void BM_LoadShippedScene(benchmark::State& state, const std::string& scene) {
+  auto engine = GameEngine();
+  engine->audio().library();
   std::string error;
   std::size_t objects = 0;
   for (auto _ : state) {
-    state.PauseTiming();
-    auto engine = GameEngine();
-    engine->audio().library();
-    state.ResumeTiming();
     if (!engine->LoadSceneNow(scene, &error)) {
       state.SkipWithError(error.c_str());
       return;
     }
     state.PauseTiming();
-    objects = engine->scene().objects().size();
-    engine.reset();
+    Scene& live = engine->scene();
+    objects = live.objects().size();
+    for (const auto& o : live.objects())
+      if (!o->transform.parent() && live.IsKept(*o)) live.Destroy(o.get());
+    RunFrame(*engine);
     state.ResumeTiming();
   }
   state.SetLabel(std::to_string(objects) + " objects");
