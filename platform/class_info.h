@@ -303,7 +303,8 @@ const ClassInfo& ClassRegistry::Of() {
 
 }  // namespace grapnel
 
-/// Declares a component class's name and its description hook; put it first in the class body.
+/// Declares a component class's name and its description hook, and tells the scene whether the
+/// class (or a base between it and Component) has a per-frame step; put it first in the class body.
 #define GRAPNEL_COMPONENT(ClassName)                     \
  public:                                                 \
   static constexpr const char* kClassName = #ClassName;  \
