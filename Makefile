@@ -48,6 +48,7 @@ fuzz: fuzz-build
 bench: build
 	$(BUILD)/bench/grapnel_bench
 	$(BUILD)/bench/grapnel_boss_bench
+	$(BUILD)/bench/grapnel_frame_bench
 
 clean:
 	rm -rf build
