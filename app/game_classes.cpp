@@ -4,6 +4,7 @@
 #include "app/sample/beacon.h"
 #include "platform/builtin_classes.h"
 #include "platform/class_info.h"
+#include "bosses/register_bosses.h"
 #include "enemies/register_enemies.h"
 #include "level/register_level.h"
 #include "level/register_music.h"
@@ -22,6 +23,7 @@ void RegisterGameClasses(ClassRegistry& registry) {
   RegisterMenuClasses(registry);
   RegisterObjectClasses(registry);
   RegisterEnemyClasses(registry);
+  RegisterBossClasses(registry);
 }
 
 }  // namespace grapnel

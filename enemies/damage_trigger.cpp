@@ -1,7 +1,10 @@
 // DamageTrigger: its start, its travel and the kill tests in their order.
 #include "enemies/damage_trigger.h"
 
+#include "enemies/bats_attack.h"
 #include "enemies/enemy.h"
+#include "enemies/handing_enemy.h"
+#include "enemies/spikes.h"
 #include "game/contact_names.h"
 #include "game/pending_classes.h"
 #include "platform/engine.h"
@@ -60,16 +63,14 @@ void DamageTrigger::KillWhatIsIn(Area& other) {
   // 1. A patrolling enemy; never the pursuer.
   if (enemy* walker = body.GetComponent<enemy>(); walker && !walker->Target) Kill(body, death_effect, &body);
   // 2. Attacking bats and 3. skeletons.
-  if (GetPending(body, pending::kBatsAttack)) Kill(body, death_effect, &body);
+  if (body.GetComponent<BatsAttack>()) Kill(body, death_effect, &body);
   if (GetPending(body, pending::kTheSkeletons)) Kill(body, death_effect, &body);
   // 4. A hanging enemy goes with everything it hangs from.
-  if (Component* hanging = GetPending(body, pending::kHandingEnemyHolderofAll))
-    Kill(body, death_effect, PendingObject(*hanging, pending::kHandingEnemyHolderofAll));
+  if (HandingEnemy* hanging = body.GetComponent<HandingEnemy>()) Kill(body, death_effect, hanging->holderofAll.get());
   // 5. A breakable spike, with its own effect when it has one.
-  if (Component* spike = GetPending(body, pending::kSpikesDestroyIfTouched);
-      spike && PendingBool(*spike, pending::kSpikesDestroyIfTouched)) {
-    SceneObject* own_effect = PendingObject(*spike, pending::kSpikesDestroyEffect);
-    SceneObject* parent = PendingObject(*spike, pending::kSpikesParent);
+  if (Spikes* spike = body.GetComponent<Spikes>(); spike && spike->DestroyIfTouched) {
+    SceneObject* own_effect = spike->destroyEffect.get();
+    SceneObject* parent = spike->Parent.get();
     Kill(body, own_effect ? own_effect : death_effect, parent ? parent : &spike->object());
   }
   // 6. An arrow.

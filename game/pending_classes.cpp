@@ -10,11 +10,15 @@ namespace grapnel {
 namespace {
 
 constexpr PendingMember kTable[] = {
-    pending::kChapter2Boss,           pending::kChapter2BossDoCycle,  pending::kTrapsDoGate,
-    pending::kTrapsIsFan,             pending::kTrapsPushPower,       pending::kTrapsArrowIs,
-    pending::kTrapsImpactEffect,      pending::kBatsAttack,           pending::kTheSkeletons,
-    pending::kHandingEnemyHolderofAll, pending::kSpikesDestroyIfTouched, pending::kSpikesDestroyEffect,
-    pending::kSpikesParent,
+    pending::kTrapsDoGate,       pending::kTrapsIsFan,   pending::kTrapsPushPower,
+    pending::kTrapsArrowIs,      pending::kTrapsImpactEffect, pending::kTheSkeletons,
+    pending::kChapter3BossManGetDamaged,
+    // Door guards.
+    pending::kTheSkeletonsDontEnter, pending::kTheSkeletonsGoingLeft, pending::kTheSkeletonsInside,
+    pending::kTheSkeletonsHeInside, pending::kTheSkeletonsSwordTrigger,
+    // The chapter 2 boss's minions.
+    pending::kTheSkeletonsTheTarget, pending::kTheSkeletonsThePlayerr, pending::kTheSkeletonsTarget,
+    pending::kTheSkeletonsDestroyThis,
 };
 
 const char* KindName(PendingMember::Kind kind) {

@@ -5,7 +5,7 @@
 #include "game/game_hold.h"
 #include "game/level_hero.h"
 #include "game/number_format.h"
-#include "game/pending_classes.h"
+#include "game/opening_boss.h"
 #include "game/press_feedback.h"
 #include "platform/anim/animator.h"
 #include "platform/engine.h"
@@ -57,7 +57,7 @@ void Manager::EndAnimation() {
   SetActiveIfPresent(startScreen, false);
 
   // 2. The zoom: widest in the chapter 2 boss level, else the default.
-  if (FindPending(scene(), pending::kChapter2Boss)) {
+  if (scene().FindFirst<OpeningBoss>()) {
     zoomOut();
   } else {
     DefaultZoom();
@@ -82,7 +82,7 @@ void Manager::EndAnimation() {
 
 void Manager::EndDialouge() {
   if (!follow) return;
-  if (Component* boss = FindPending(scene(), pending::kChapter2BossDoCycle)) CallPending(*boss, pending::kChapter2BossDoCycle);
+  if (OpeningBoss* boss = scene().FindFirst<OpeningBoss>()) boss->doCycle();
   DialougeSkip = false;
   if (LevelHero* hero = LevelHero::current.get()) hero->CallEndDialougeViaButton();
   SetActiveIfPresent(SkipButton, false);

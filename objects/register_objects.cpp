@@ -4,6 +4,8 @@
 #include "objects/jail.h"
 #include "objects/level_gate.h"
 #include "objects/special_item.h"
+#include "objects/the_door.h"
+#include "objects/wall_gates.h"
 #include "platform/class_info.h"
 
 namespace grapnel {
@@ -12,6 +14,8 @@ void RegisterObjectClasses(ClassRegistry& registry) {
   registry.Register<LevelGate>();
   registry.Register<Jail>();
   registry.Register<SpecialItem>();
+  registry.Register<TheDoor>();
+  registry.Register<WallGates>();
 }
 
 }  // namespace grapnel

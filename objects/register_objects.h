@@ -5,7 +5,7 @@ namespace grapnel {
 
 class ClassRegistry;
 
-/// LevelGate, Jail, SpecialItem.
+/// LevelGate, Jail, SpecialItem, TheDoor, WallGates.
 void RegisterObjectClasses(ClassRegistry& registry);
 
 }  // namespace grapnel

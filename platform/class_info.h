@@ -304,12 +304,16 @@ const ClassInfo& ClassRegistry::Of() {
 
 }  // namespace grapnel
 
-/// Declares a component class's name and its description hook; put it first in the class body.
+/// Declares a component class's name and its description hook, and tells the scene whether the
+/// class (or a base between it and Component) has a per-frame step; put it first in the class body.
 #define GRAPNEL_COMPONENT(ClassName)                     \
  public:                                                 \
   static constexpr const char* kClassName = #ClassName;  \
   static void Describe(::grapnel::ClassBuilder<ClassName>& d); \
-  const ::grapnel::ClassInfo& info() const override { return ::grapnel::ClassRegistry::Of<ClassName>(); }
+  const ::grapnel::ClassInfo& info() const override { return ::grapnel::ClassRegistry::Of<ClassName>(); } \
+  bool HasUpdateStep() const override {                  \
+    return !std::is_same_v<decltype(&ClassName::Update), void (::grapnel::Component::*)()>; \
+  }
 
 // Member lists: each field, operation or sequence is named once, as the member it is, so a
 // class's scene names and its members cannot drift apart. `GRAPNEL_FIELDS(d, Speed, Target)` is

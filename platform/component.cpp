@@ -2,6 +2,8 @@
 #include "platform/component.h"
 
 #include <stdexcept>
+#include <typeindex>
+#include <unordered_map>
 
 #include "platform/engine.h"
 #include "platform/scene.h"
@@ -15,6 +17,20 @@ const OperationInfo& RequireOperation(const Component& c, std::string_view name,
   return *op;
 }
 }  // namespace
+
+namespace detail {
+std::size_t ComponentClassIndex(const Component& component) {
+  // Index 0 is kept for a component not attached yet.
+  static std::unordered_map<std::type_index, std::size_t> indices;
+  auto [it, added] = indices.try_emplace(std::type_index(typeid(component)), indices.size() + 1);
+  return it->second;
+}
+
+std::size_t NextQueriedTypeIndex() {
+  static std::size_t next = 0;
+  return next++;
+}
+}  // namespace detail
 
 Component::Component() : anchor_(std::make_shared<Anchor>()) { anchor_->target = this; }
 Component::~Component() { anchor_->target = nullptr; }

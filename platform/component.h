@@ -2,9 +2,12 @@
 // timed calls and timed sequences.
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <vector>
 
 #include "platform/class_info.h"
 #include "platform/math.h"
@@ -31,6 +34,8 @@ class Component {
   bool enabled = true;
 
   virtual const ClassInfo& info() const = 0;
+  /// False when the class keeps the empty per-frame step, so the scene need not call it.
+  virtual bool HasUpdateStep() const { return true; }
 
   // Lifecycle hooks, called by the scene.
   /// Creation: once, when the object is first active in a scene (singletons register here).
@@ -87,7 +92,13 @@ class Component {
  private:
   friend class SceneObject;
   friend class Scene;
+  template <class T>
+  friend bool IsA(const Component& component);
   SceneObject* object_ = nullptr;
+  /// Dense index of the component's dynamic type, set when it is attached.
+  std::size_t class_index_ = 0;
+  /// HasUpdateStep(), read when attached.
+  bool has_update_ = true;
   bool awoken_ = false;
   bool started_ = false;
   std::shared_ptr<Anchor> anchor_;
@@ -98,6 +109,39 @@ class Component {
 #include "platform/scene_object.h"
 
 namespace grapnel {
+
+namespace detail {
+/// The dense index of a component's dynamic type (0 for none yet), given on first sight.
+std::size_t ComponentClassIndex(const Component& component);
+/// Every type that GetComponent and FindAll ask about gets a dense index on first use.
+std::size_t NextQueriedTypeIndex();
+template <class T>
+std::size_t QueriedTypeIndex() {
+  static const std::size_t index = NextQueriedTypeIndex();
+  return index;
+}
+/// Answers to "is a component of this class a T": rows by queried type, columns by class index;
+/// -1 not asked yet, 0 no, 1 yes. A type's answer never changes, so one dynamic_cast per pair.
+inline std::vector<std::vector<signed char>> g_is_a_answers;
+inline signed char& IsAAnswer(std::size_t queried, std::size_t class_index) {
+  if (queried >= g_is_a_answers.size()) g_is_a_answers.resize(queried + 1);
+  std::vector<signed char>& row = g_is_a_answers[queried];
+  if (class_index >= row.size()) row.resize(class_index + 1, -1);
+  return row[class_index];
+}
+}  // namespace detail
+
+template <class T>
+bool IsA(const Component& component) {
+  if constexpr (std::is_same_v<T, Component>) {
+    return true;
+  } else {
+    if (component.class_index_ == 0) return dynamic_cast<const T*>(&component) != nullptr;
+    signed char& answer = detail::IsAAnswer(detail::QueriedTypeIndex<T>(), component.class_index_);
+    if (answer < 0) answer = dynamic_cast<const T*>(&component) != nullptr;
+    return answer != 0;
+  }
+}
 
 template <class T>
 T* Component::GetComponent() const { return object_->GetComponent<T>(); }

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "platform/engine.h"
 #include "platform/physics/physics_world.h"
@@ -29,6 +30,7 @@ Scene::Scene(Engine& engine)
 Scene::~Scene() {
   live_ = false;
   for (auto& o : objects_) o->destroyed_ = true;
+  SceneObject::HierarchyChanged();
   // Sequences refer to their components; end them before anything is freed.
   for (auto& o : objects_)
     for (auto& c : o->components()) sequences_.StopAll(*c);
@@ -47,6 +49,7 @@ SceneObject* Scene::CreateTemplate(std::string name, SceneObject* parent) {
   templates_.push_back(std::make_unique<SceneObject>(*this, std::move(name)));
   SceneObject* o = templates_.back().get();
   o->dormant_ = true;
+  SceneObject::HierarchyChanged();
   if (parent) o->transform.SetParent(parent, false);
   return o;
 }
@@ -153,6 +156,7 @@ SceneObject* Scene::CloneUnstarted(const SceneObject& original, SceneObject* par
   if (!as_template) {
     // Below the dormant staging root the copy is inactive without being dormant itself.
     ForSubtree(*copy, [](SceneObject& o) { o.dormant_ = false; });
+    SceneObject::HierarchyChanged();
   }
   return copy;
 }
@@ -169,6 +173,7 @@ SceneObject* Scene::CloneTree(const SceneObject& original, Vec3 position, float 
     to->tag = from.tag;
     to->layer = from.layer;
     to->active_self_ = from.active_self_;
+    SceneObject::HierarchyChanged();
     if (to_parent) to->transform.SetParent(to_parent, false);
     to->transform.SetLocalPosition(from.transform.local_position());
     to->transform.SetLocalRotation(from.transform.local_rotation());
@@ -197,6 +202,7 @@ SceneObject* Scene::CloneTree(const SceneObject& original, Vec3 position, float 
   // Until it is placed, an unstarted copy stays dormant so that nothing of it runs.
   if (awaken) {
     for (auto& [from, to] : order) to->dormant_ = false;
+    SceneObject::HierarchyChanged();
     if (live_ && root->active_in_hierarchy()) AwakenSubtree(*root, false);
   }
   return root;
@@ -213,10 +219,25 @@ void Scene::Destroy(SceneObject* object, float delay) {
   MarkDestroyed(*object);
 }
 
+void Scene::DestroyComponent(Component* component) {
+  if (!component) return;
+  auto& list = component->object().components_;
+  auto it = std::find_if(list.begin(), list.end(), [component](const auto& c) { return c.get() == component; });
+  if (it == list.end()) return;
+  sequences_.StopAll(*component);
+  timed_calls_.CancelAll(*component);
+  if (component->awoken_ && component->enabled && component->object().active_in_hierarchy()) component->OnDisable();
+  component->anchor_->target = nullptr;
+  removed_components_.push_back(std::move(*it));
+  list.erase(it);
+}
+
 void Scene::MarkDestroyed(SceneObject& object) {
   bool was_active = object.active_in_hierarchy();
   if (was_active) object.OnBecameInactive();
   ForSubtree(object, [](SceneObject& o) { o.destroyed_ = true; });
+  SceneObject::HierarchyChanged();
+  destroys_marked_ = true;
 }
 
 void Scene::Keep(SceneObject* object) {
@@ -234,23 +255,33 @@ bool Scene::IsKept(const SceneObject& object) const {
 }
 
 void Scene::FlushDestroys() {
+  // Removed components first, while every object they knew is still there.
+  std::vector<std::unique_ptr<Component>>().swap(removed_components_);
   double now = engine_.time.time();
   for (auto& p : pending_destroys_)
     if (p.object && p.due <= now) MarkDestroyed(*p.object);
   pending_destroys_.erase(std::remove_if(pending_destroys_.begin(), pending_destroys_.end(),
                                          [now](const PendingDestroy& p) { return !p.object || p.due <= now; }),
                           pending_destroys_.end());
-  // Freeing may run exit callbacks that destroy more; repeat until nothing is marked.
-  for (int round = 0; round < kMaxDestroyRounds; ++round) {
+  // Freeing may run exit callbacks that destroy more; repeat until nothing is marked. A frame that
+  // destroyed nothing does not look at the objects at all.
+  for (int round = 0; round < kMaxDestroyRounds && destroys_marked_; ++round) {
+    destroys_marked_ = false;
     std::vector<std::unique_ptr<SceneObject>> doomed;
+    std::vector<SceneObject*> parents;  // live parents that lose children
     for (auto& o : objects_) {
       if (!o->destroyed_) continue;
       for (auto& c : o->components()) sequences_.StopAll(*c);
       SceneObject* parent = o->transform.parent();
-      if (parent && !parent->destroyed_) {
-        auto& siblings = parent->transform.children_;
-        siblings.erase(std::remove(siblings.begin(), siblings.end(), o.get()), siblings.end());
-      }
+      if (parent && !parent->destroyed_) parents.push_back(parent);
+    }
+    // Each parent's list is compacted once, however many of its children go.
+    std::sort(parents.begin(), parents.end());
+    parents.erase(std::unique(parents.begin(), parents.end()), parents.end());
+    for (SceneObject* parent : parents) {
+      auto& siblings = parent->transform.children_;
+      siblings.erase(std::remove_if(siblings.begin(), siblings.end(), [](SceneObject* c) { return c->destroyed_; }),
+                     siblings.end());
     }
     for (auto& o : objects_)
       if (o->destroyed_) doomed.push_back(std::move(o));
@@ -266,6 +297,7 @@ SceneObject* Scene::BeginStaging() {
   objects_.push_back(std::make_unique<SceneObject>(*this, "(staging)"));
   SceneObject* root = objects_.back().get();
   root->dormant_ = true;
+  SceneObject::HierarchyChanged();
   staging_ = Ref<SceneObject>(root);
   staging_templates_from_ = templates_.size();
   return root;
@@ -285,20 +317,25 @@ void Scene::UnloadAllBut(const SceneObject* spared) {
     if (!o->transform.parent() && o.get() != spared && !IsKept(*o)) MarkDestroyed(*o);
   pending_destroys_.clear();
   pending_starts_.clear();
+  ++pending_generation_;
   FlushDestroys();
   kept_.erase(std::remove_if(kept_.begin(), kept_.end(), [](const Ref<SceneObject>& r) { return !r; }), kept_.end());
 }
 
 void Scene::AdoptAsTemplate(SceneObject& root) {
-  ForSubtree(root, [this](SceneObject& o) {
+  std::unordered_set<const SceneObject*> tree;
+  ForSubtree(root, [&tree](SceneObject& o) {
     o.dormant_ = true;
-    for (auto& owned : objects_)
-      if (owned.get() == &o) {
-        templates_.push_back(std::move(owned));
-        break;
-      }
+    tree.insert(&o);
   });
-  objects_.erase(std::remove(objects_.begin(), objects_.end(), nullptr), objects_.end());
+  SceneObject::HierarchyChanged();
+  // A fresh copy is the newest objects, so only the end of the list is searched.
+  std::size_t from = objects_.size() >= tree.size() ? objects_.size() - tree.size() : 0;
+  for (std::size_t i = from; i < objects_.size(); ++i)
+    if (!tree.count(objects_[i].get())) from = 0;  // not at the end after all: search everything
+  for (std::size_t i = from; i < objects_.size(); ++i)
+    if (tree.count(objects_[i].get())) templates_.push_back(std::move(objects_[i]));
+  objects_.erase(std::remove(objects_.begin() + static_cast<std::ptrdiff_t>(from), objects_.end(), nullptr), objects_.end());
 }
 
 void Scene::CommitStaging(std::string name, const std::vector<SceneObject*>& keep) {
@@ -306,8 +343,16 @@ void Scene::CommitStaging(std::string name, const std::vector<SceneObject*>& kee
   if (!root) return;
   UnloadAllBut(root);
   templates_.erase(templates_.begin(), templates_.begin() + static_cast<std::ptrdiff_t>(std::min(templates_.size(), staging_templates_from_)));
-  std::vector<SceneObject*> children = root->transform.children();
-  for (SceneObject* child : children) child->transform.SetParent(nullptr, false);
+  // The staged objects become roots all at once: one by one, each would search the staging root's
+  // list of children, which costs the square of the scene's size. The scene is not live yet, so
+  // coming out of the dormant root runs no hook here.
+  std::vector<SceneObject*> children;
+  children.swap(root->transform.children_);
+  for (SceneObject* child : children) {
+    child->transform.parent_ = nullptr;
+    child->transform.Touch();
+  }
+  SceneObject::HierarchyChanged();
   MarkDestroyed(*root);
   staging_ = nullptr;
   FlushDestroys();
@@ -352,18 +397,23 @@ void Scene::Begin(std::string name) {
 }
 
 void Scene::StartPending() {
-  std::vector<Ref<Component>> waiting;
+  // Compacted in place, so components that keep waiting (disabled, or on inactive objects) cost
+  // no allocation per frame. Start hooks may append more, which are handled in this same pass.
+  const std::uint64_t generation = pending_generation_;
+  std::size_t kept = 0;
   for (std::size_t i = 0; i < pending_starts_.size(); ++i) {
     Component* c = pending_starts_[i].get();
     if (!c || c->started_) continue;
     if (!c->enabled || !c->object().active_in_hierarchy()) {
-      waiting.push_back(pending_starts_[i]);
+      if (kept != i) pending_starts_[kept] = std::move(pending_starts_[i]);
+      ++kept;
       continue;
     }
     c->started_ = true;
     c->Start();
+    if (pending_generation_ != generation) return;  // a hook loaded another scene: its list is new
   }
-  pending_starts_ = std::move(waiting);
+  pending_starts_.resize(kept);
 }
 
 void Scene::RunUpdates() {
@@ -374,7 +424,7 @@ void Scene::RunUpdates() {
     if (!o->active_in_hierarchy()) continue;
     for (std::size_t k = 0; k < o->components().size(); ++k) {
       Component& c = *o->components()[k];
-      if (c.enabled && c.started_) c.Update();
+      if (c.enabled && c.started_ && c.has_update_) c.Update();
       if (!o->active_in_hierarchy()) break;
     }
   }

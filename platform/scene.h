@@ -2,6 +2,7 @@
 // phases that run components, timed calls and timed sequences.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -63,6 +64,10 @@ class Scene {
   /// Marks the object and its subtree destroyed now (inactive, not found) and frees it at the end of
   /// the frame; with a delay, after that many scaled seconds.
   void Destroy(SceneObject* object, float delay = 0);
+  /// Takes a component off its object now (safe inside hooks): it gets no more hooks or lookups,
+  /// its timed calls and sequences end and references to it read empty; it is freed at the end of
+  /// the frame. The object and its other components stay.
+  void DestroyComponent(Component* component);
   /// Keeps a root object (and its subtree) across scene loads.
   void Keep(SceneObject* object);
   bool IsKept(const SceneObject& object) const;
@@ -117,7 +122,13 @@ class Scene {
     double due;
   };
   std::vector<PendingDestroy> pending_destroys_;
+  /// Some object was marked destroyed since the last flush.
+  bool destroys_marked_ = false;
   std::vector<Ref<Component>> pending_starts_;
+  /// Components taken off their objects this frame, freed (before any object) at its end.
+  std::vector<std::unique_ptr<Component>> removed_components_;
+  /// Grows when a scene unload empties pending_starts_.
+  std::uint64_t pending_generation_ = 0;
   TimedCalls timed_calls_;
   SequenceRunner sequences_;
   std::unique_ptr<PhysicsWorld> physics_;
@@ -135,7 +146,7 @@ std::vector<T*> Scene::FindAll(bool include_inactive) const {
   for (auto& o : objects_) {
     if (o->destroyed() || (!include_inactive && !o->active_in_hierarchy())) continue;
     for (auto& c : o->components())
-      if (auto t = dynamic_cast<T*>(c.get())) out.push_back(t);
+      if (IsA<T>(*c)) out.push_back(static_cast<T*>(c.get()));
   }
   return out;
 }

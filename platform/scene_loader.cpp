@@ -3,6 +3,7 @@
 #include "platform/scene_loader.h"
 
 #include <cmath>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -523,16 +524,13 @@ class LoadSession {
   }
 
   void FillPending(Scope& scope) {
-    // Only this scope's entries; a template built in the middle adds and fills its own.
+    // Only this scope's entries; a template built in the middle adds and fills its own. One pass
+    // each way, so a scene of many objects costs no more per object than a small one.
     std::vector<PendingFields> mine;
-    for (auto it = pending_.begin(); it != pending_.end();) {
-      if (it->scope == &scope) {
-        mine.push_back(*it);
-        it = pending_.erase(it);
-      } else {
-        ++it;
-      }
-    }
+    for (const PendingFields& p : pending_)
+      if (p.scope == &scope) mine.push_back(p);
+    pending_.erase(std::remove_if(pending_.begin(), pending_.end(), [&](const PendingFields& p) { return p.scope == &scope; }),
+                   pending_.end());
     for (const PendingFields& p : mine) {
       const ClassInfo& info = p.component->info();
       for (auto it = p.fields->begin(); it != p.fields->end(); ++it) {

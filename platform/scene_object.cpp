@@ -7,26 +7,31 @@
 namespace grapnel {
 
 SceneObject::SceneObject(Scene& scene, std::string object_name)
-    : name(std::move(object_name)), scene_(&scene), anchor_(std::make_shared<Anchor>()) {
+    : scene_(&scene), name(std::move(object_name)), anchor_(std::make_shared<Anchor>()) {
   anchor_->target = this;
+  HierarchyChanged();
 }
 
 SceneObject::~SceneObject() {
   anchor_->target = nullptr;
+  HierarchyChanged();
   // Components go in reverse order of attachment, each seeing its siblings still present.
   while (!components_.empty()) components_.pop_back();
 }
 
-bool SceneObject::active_in_hierarchy() const {
-  for (const SceneObject* o = this; o; o = o->transform.parent())
-    if (!o->active_self_ || o->destroyed_ || o->dormant_) return false;
-  return true;
+bool SceneObject::ComputeActiveInHierarchy() const {
+  const SceneObject* parent = transform.parent();
+  bool active = active_self_ && !destroyed_ && !dormant_ && (!parent || parent->active_in_hierarchy());
+  active_epoch_ = hierarchy_epoch_;
+  active_cached_ = active;
+  return active;
 }
 
 void SceneObject::SetActive(bool active) {
   if (active == active_self_) return;
   bool was_active = active_in_hierarchy();
   active_self_ = active;
+  HierarchyChanged();
   HierarchyActivityChanged(was_active);
 }
 
@@ -61,7 +66,10 @@ Component* SceneObject::AddComponent(const ClassInfo& info) { return Attach(info
 Component* SceneObject::Attach(std::unique_ptr<Component> component) {
   Component* c = component.get();
   c->object_ = this;
+  c->class_index_ = detail::ComponentClassIndex(*c);
+  c->has_update_ = c->HasUpdateStep();
   components_.push_back(std::move(component));
+  HierarchyChanged();
   c->Attached();
   if (scene_->live() && active_in_hierarchy()) scene_->Awaken(*this, false);
   return c;

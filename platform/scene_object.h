@@ -1,6 +1,7 @@
 // SceneObject: a node of the scene with a name, tag, layer, active flag, transform and components.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -16,23 +17,45 @@ class ClassInfo;
 class Component;
 class Scene;
 
+/// Whether the component is a T or derives from it (defined in component.h).
+template <class T>
+bool IsA(const Component& component);
+
 class SceneObject {
+  // What the per-frame loop reads of every object comes first, so that it shares cache lines with
+  // the transform that follows.
+  Scene* scene_;
+  mutable std::uint64_t active_epoch_ = 0;
+  mutable bool active_cached_ = false;
+  bool active_self_ = true;
+  bool destroyed_ = false;
+  bool dormant_ = false;
+  std::vector<std::unique_ptr<Component>> components_;
+
  public:
   SceneObject(Scene& scene, std::string name);
   ~SceneObject();
   SceneObject(const SceneObject&) = delete;
   SceneObject& operator=(const SceneObject&) = delete;
 
+  Transform transform{*this};
   std::string name;
   std::string tag;
   int layer = 0;
-  Transform transform{*this};
 
   Scene& scene() const { return *scene_; }
 
   bool active_self() const { return active_self_; }
-  /// Active itself and every ancestor active (and not destroyed).
-  bool active_in_hierarchy() const;
+  /// Active itself and every ancestor active (and not destroyed). Cached until the next change of
+  /// any object's activity, destruction or parent.
+  bool active_in_hierarchy() const {
+    return active_epoch_ == hierarchy_epoch_ ? active_cached_ : ComputeActiveInHierarchy();
+  }
+  /// Grows whenever any object anywhere is created, activated or deactivated, destroyed,
+  /// re-parented or gets a component; equal values mean the hierarchy is as it was.
+  static std::uint64_t hierarchy_epoch() { return hierarchy_epoch_; }
+  /// Creation order: an object made later has a larger serial.
+  std::uint64_t serial() const { return serial_; }
   /// Deactivating ends the timed sequences of every component below and ends trigger contacts at
   /// the next physics step; activating runs creation hooks that have not run yet.
   void SetActive(bool active);
@@ -46,10 +69,11 @@ class SceneObject {
   Component* AddComponent(const ClassInfo& info);
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
+  /// The first component that is a T (or derives from it), found by class index.
   template <class T>
   T* GetComponent() const {
     for (auto& c : components_)
-      if (auto t = dynamic_cast<T*>(c.get())) return t;
+      if (IsA<T>(*c)) return static_cast<T*>(c.get());
     return nullptr;
   }
   /// The first T on this object or below it, depth first; inactive ones only when asked.
@@ -85,16 +109,18 @@ class SceneObject {
   friend class Scene;
   friend class Transform;
   Component* Attach(std::unique_ptr<Component> component);
+  bool ComputeActiveInHierarchy() const;
+  /// Invalidates every cached activity; called wherever activity, destruction or a parent changes.
+  static void HierarchyChanged() { ++hierarchy_epoch_; }
   /// Runs the activation consequences for this subtree when its hierarchy activity changed.
   void HierarchyActivityChanged(bool was_active);
   void OnBecameActive();
   void OnBecameInactive();
 
-  Scene* scene_;
-  bool active_self_ = true;
-  bool destroyed_ = false;
-  bool dormant_ = false;
-  std::vector<std::unique_ptr<Component>> components_;
+  static inline std::uint64_t hierarchy_epoch_ = 1;
+  static inline std::uint64_t next_serial_ = 0;
+
+  std::uint64_t serial_ = next_serial_++;
   std::shared_ptr<Anchor> anchor_;
 };
 

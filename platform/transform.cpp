@@ -86,6 +86,7 @@ void Transform::SetParent(SceneObject* parent, bool keep_world) {
   }
   parent_ = parent;
   if (parent_) parent_->transform.children_.push_back(&owner_);
+  SceneObject::HierarchyChanged();
   if (keep_world) {
     Vec3 ps = parent_ ? parent_->transform.lossy_scale() : Vec3(1, 1, 1);
     local_scale_ = {SafeDivide(scale.x, ps.x), SafeDivide(scale.y, ps.y), SafeDivide(scale.z, ps.z)};

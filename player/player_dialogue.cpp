@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "game/pending_classes.h"
+#include "game/opening_boss.h"
 #include "game/pursuer.h"
 #include "game/typed_text.h"
 #include "level/manager.h"
@@ -50,7 +50,7 @@ Sequence Player::Dial() {
     if (manager->SkipButton) manager->SkipButton->SetActive(false);
     manager->DialougeSkip = false;
   }
-  if (Component* boss = FindPending(scene(), pending::kChapter2BossDoCycle)) CallPending(*boss, pending::kChapter2BossDoCycle);
+  if (OpeningBoss* boss = scene().FindFirst<OpeningBoss>()) boss->doCycle();
   if (Manager* manager = Manager::manage.get()) StartBoss(*manager);
   ShowPlayButtons(true);
 }

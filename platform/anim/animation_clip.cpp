@@ -59,7 +59,8 @@ float AnimationCurve::Sample(float time) const {
 
 float AnimationClip::LocalTime(double seconds) const {
   if (seconds <= 0) return 0;
-  if (Loops()) return static_cast<float>(std::fmod(seconds, static_cast<double>(length)));
+  // Within the first loop fmod would return `seconds` itself; skipping it is exact and cheaper.
+  if (Loops()) return static_cast<float>(seconds < length ? seconds : std::fmod(seconds, static_cast<double>(length)));
   return static_cast<float>(std::min(seconds, static_cast<double>(length)));
 }
 

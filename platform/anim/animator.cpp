@@ -6,6 +6,7 @@
 #include <cctype>
 #include <cstdio>
 #include <stdexcept>
+#include <unordered_map>
 
 #include <nlohmann/json.hpp>
 
@@ -259,6 +260,27 @@ bool Parse(const std::string& text, AnimatorMachine* m, std::string* error) {
   return false;
 }
 
+/// The parsed controller for a controller text, shared by every animator with the same text: a
+/// crowd of animated copies reads one machine instead of each parsing and holding its own. Null
+/// when the text is refused (`error` says why).
+std::shared_ptr<const AnimatorMachine> SharedMachine(const std::string& text, std::string* error) {
+  static std::unordered_map<std::string, std::weak_ptr<const AnimatorMachine>> parsed;
+  auto found = parsed.find(text);
+  if (found != parsed.end())
+    if (auto machine = found->second.lock()) return machine;
+  auto machine = std::make_shared<AnimatorMachine>();
+  if (!Parse(text, machine.get(), error)) return nullptr;
+  // Forget texts whose animators are all gone, whenever the table has doubled, so it stays about
+  // as small as what is loaded at a cost per parse that does not grow with it.
+  static std::size_t prune_at = 64;
+  if (parsed.size() >= prune_at) {
+    for (auto it = parsed.begin(); it != parsed.end();) it = it->second.expired() ? parsed.erase(it) : std::next(it);
+    prune_at = std::max<std::size_t>(64, parsed.size() * 2);
+  }
+  parsed[text] = machine;
+  return machine;
+}
+
 /// The component whose "color" field a colour curve drives, with that field.
 Component* FindColorTarget(SceneObject& target, const FieldInfo** field) {
   auto color_field = [](const Component& c) -> const FieldInfo* {
@@ -291,8 +313,20 @@ bool Animator::ValidateController(const std::string& text, std::string* error) {
   return Parse(text, &m, error);
 }
 
-void Animator::SetTrigger(const std::string& name) { triggers_.insert(name); }
-void Animator::ResetTrigger(const std::string& name) { triggers_.erase(name); }
+bool Animator::TriggerSet(const std::string& name) const {
+  return std::find(triggers_.begin(), triggers_.end(), name) != triggers_.end();
+}
+
+void Animator::SetTrigger(const std::string& name) {
+  if (!TriggerSet(name)) triggers_.push_back(name);
+}
+
+void Animator::ResetTrigger(const std::string& name) {
+  auto it = std::find(triggers_.begin(), triggers_.end(), name);
+  if (it == triggers_.end()) return;
+  std::swap(*it, triggers_.back());
+  triggers_.pop_back();
+}
 void Animator::SetBool(const std::string& name, bool value) { bools_[name] = value; }
 
 bool Animator::GetBool(const std::string& name) const {
@@ -328,11 +362,12 @@ const AnimationClip* Animator::current_clip() const {
 }
 
 void Animator::Awake() {
-  machine_ = std::make_unique<AnimatorMachine>();
   std::string error;
-  if (!IsBlank(controller) && !Parse(controller, machine_.get(), &error)) {
-    *machine_ = AnimatorMachine();
-    std::fprintf(stderr, "Animator on %s: controller ignored: %s\n", object().Path().c_str(), error.c_str());
+  if (!IsBlank(controller)) machine_ = SharedMachine(controller, &error);
+  if (!machine_) {
+    if (!IsBlank(controller))
+      std::fprintf(stderr, "Animator on %s: controller ignored: %s\n", object().Path().c_str(), error.c_str());
+    machine_ = std::make_shared<const AnimatorMachine>();
   }
   if (machine_->states.empty()) return;
   int first = machine_->FindState(play_before_awake_);
@@ -349,7 +384,7 @@ void Animator::Enter(int state) {
 
 bool Animator::FireEvents(double from, double to, bool include_from) {
   const AnimationClip* clip = current_clip();
-  if (!clip) return true;
+  if (!clip || clip->events.empty()) return true;
   const std::uint64_t entry = entries_;
   clip->ForEachEventCrossed(from, to, include_from, [&](const AnimationEvent& e) {
     for (std::size_t i = 0; i < object().components().size(); ++i) {
@@ -389,10 +424,10 @@ bool Animator::TakeTransition() {
     // From "Any" into the current state only a trigger restarts it; a held boolean would restart
     // it on every step.
     if (t.from == kAnyState && t.to == state_ && t.trigger.empty()) continue;
-    if (!t.trigger.empty() && !triggers_.count(t.trigger)) continue;
+    if (!t.trigger.empty() && !TriggerSet(t.trigger)) continue;
     if (!t.bool_name.empty() && GetBool(t.bool_name) != t.bool_value) continue;
     if (t.exit_time && normalized_time() < 1) continue;
-    if (!t.trigger.empty()) triggers_.erase(t.trigger);
+    if (!t.trigger.empty()) ResetTrigger(t.trigger);
     Enter(t.to);
     return true;
   }

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <map>
 #include <memory>
-#include <set>
 #include <string>
+#include <vector>
 
 #include "platform/component.h"
 
@@ -62,16 +62,19 @@ class Animator : public Component {
   void ApplyCurve(const AnimationCurve& curve, float value);
   /// Takes the first transition whose conditions hold, if any; false when none was taken.
   bool TakeTransition();
+  bool TriggerSet(const std::string& name) const;
   const AnimationClip* current_clip() const;
 
-  std::unique_ptr<AnimatorMachine> machine_;
+  /// Shared with every animator of the same controller text; never changed once parsed.
+  std::shared_ptr<const AnimatorMachine> machine_;
   int state_ = -1;
   double time_ = 0;
   /// Counts state entries, so event handlers that change state end the step that fired them.
   std::uint64_t entries_ = 0;
   bool entry_pending_ = false;
   std::string play_before_awake_;
-  std::set<std::string> triggers_;
+  /// The triggers set, in no order; a short list whose storage is reused as triggers come and go.
+  std::vector<std::string> triggers_;
   std::map<std::string, bool> bools_;
 };
 

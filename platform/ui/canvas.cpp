@@ -2,6 +2,7 @@
 #include "platform/ui/canvas.h"
 
 #include "platform/engine.h"
+#include "platform/ui/ui_system.h"
 
 namespace grapnel {
 
@@ -9,6 +10,15 @@ void Canvas::Describe(ClassBuilder<Canvas>& d) {
   d.Field("referenceWidth", &Canvas::reference_width)
       .Field("referenceHeight", &Canvas::reference_height)
       .Field("sortingOrder", &Canvas::sorting_order);
+}
+
+Canvas::~Canvas() {
+  if (object_attached_) engine().ui().RemoveCanvas(*this);
+}
+
+void Canvas::Attached() {
+  object_attached_ = true;
+  engine().ui().AddCanvas(*this);
 }
 
 float Canvas::scale() const {

@@ -23,6 +23,13 @@ class Canvas : public Component {
   float scale() const;
   /// The whole screen, in screen pixels.
   Rect ScreenRect() const;
+
+  ~Canvas() override;
+  /// Registers with the engine's UiSystem, so canvases are found without a scan of the scene.
+  void Attached() override;
+
+ private:
+  bool object_attached_ = false;
 };
 
 }  // namespace grapnel

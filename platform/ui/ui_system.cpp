@@ -1,6 +1,8 @@
 // UiSystem: pointer hit testing, control events, text focus and scripted clicks.
 #include "platform/ui/ui_system.h"
 
+#include <algorithm>
+
 #include "platform/engine.h"
 #include "platform/scene.h"
 #include "platform/ui/text_field.h"
@@ -14,7 +16,7 @@ namespace {
 
 UiControl* ControlOn(const SceneObject& object) {
   for (auto& c : object.components())
-    if (auto* control = dynamic_cast<UiControl*>(c.get()); control && control->enabled) return control;
+    if (c->enabled && IsA<UiControl>(*c)) return static_cast<UiControl*>(c.get());
   return nullptr;
 }
 
@@ -90,13 +92,101 @@ bool UiSystem::Reachable(UiControl& control) {
   return HitTest(rect->ScreenRect().center(), &over_ui) == &control;
 }
 
+// --- Hit testing ---------------------------------------------------------------------------------
+
+void UiSystem::AddCanvas(Canvas& canvas) { all_canvases_.push_back(&canvas); }
+
+void UiSystem::RemoveCanvas(Canvas& canvas) {
+  all_canvases_.erase(std::remove(all_canvases_.begin(), all_canvases_.end(), &canvas), all_canvases_.end());
+}
+
+UiSystem::HitSample UiSystem::SampleOf(const SceneObject& object) {
+  HitSample s{};
+  s.object = &object;
+  s.rect = object.GetComponent<UiRect>();
+  s.image = object.GetComponent<UiImage>();
+  int controls = 0;
+  for (auto& c : object.components()) {
+    if (!IsA<UiControl>(*c)) continue;
+    if (controls == HitSample::kMaxControls) {
+      s.uncacheable = true;
+      break;
+    }
+    s.controls[controls++] = static_cast<const UiControl*>(c.get());
+  }
+  return Resample(s);
+}
+
+UiSystem::HitSample UiSystem::Resample(const HitSample& found) {
+  HitSample s{};
+  s.object = found.object;
+  s.uncacheable = found.uncacheable;
+  if ((s.rect = found.rect)) {
+    s.anchor_min = s.rect->anchor_min;
+    s.anchor_max = s.rect->anchor_max;
+    s.pivot = s.rect->pivot;
+    s.anchored_position = s.rect->anchored_position;
+    s.size_delta = s.rect->size_delta;
+  }
+  s.local_scale = s.object->transform.local_scale();
+  s.local_rotation = s.object->transform.local_rotation();
+  if ((s.image = found.image)) {
+    s.image_enabled = s.image->enabled;
+    s.image_raycast_target = s.image->raycast_target;
+  }
+  for (int i = 0; i < HitSample::kMaxControls; ++i)
+    if ((s.controls[i] = found.controls[i])) {
+      s.control_enabled[i] = s.controls[i]->enabled;
+      s.control_interactable[i] = s.controls[i]->interactable;
+    }
+  return s;
+}
+
+void UiSystem::SampleCanvases(std::vector<CanvasSample>& out) const {
+  out.clear();
+  for (const Canvas* c : all_canvases_) out.push_back({c, c->enabled, c->sorting_order, c->reference_height});
+}
+
+bool UiSystem::HitInputsUnchanged(Vec2 p) const {
+  if (!hit_valid_ || !(p == hit_pointer_) || SceneObject::hierarchy_epoch() != hit_epoch_) return false;
+  const Resolution& screen = engine_.app.screen;
+  if (screen.width != hit_screen_.width || screen.height != hit_screen_.height) return false;
+  SampleCanvases(canvas_scratch_);
+  if (canvas_scratch_ != hit_canvases_) return false;
+  for (const HitSample& s : hit_samples_)
+    if (s.uncacheable || !(Resample(s) == s)) return false;
+  return true;
+}
+
 UiControl* UiSystem::HitTest(Vec2 p, bool* over_ui) {
+  if (HitInputsUnchanged(p)) {
+    *over_ui = hit_over_ui_;
+    return hit_control_.get();
+  }
+  UiControl* control = WalkHitTest(p, over_ui);
+  hit_valid_ = true;
+  hit_pointer_ = p;
+  hit_epoch_ = SceneObject::hierarchy_epoch();
+  hit_screen_ = engine_.app.screen;
+  SampleCanvases(hit_canvases_);
+  hit_control_ = Ref<UiControl>(control);
+  hit_over_ui_ = *over_ui;
+  return control;
+}
+
+UiControl* UiSystem::WalkHitTest(Vec2 p, bool* over_ui) {
+  ++hit_tests_;
   *over_ui = false;
   hits_.clear();
+  hit_samples_.clear();
   CollectCanvases(engine_.scene(), canvases_);
   for (Canvas* canvas : canvases_) {
     SceneObject* root = &canvas->object();
     WalkCanvas(*canvas, [&](SceneObject& o, const Rect& rect) {
+      // A leaf that neither blocks nor answers (a label) cannot change the answer: not sampled.
+      HitSample sample = SampleOf(o);
+      if (sample.image || sample.controls[0] || sample.uncacheable || !o.transform.children().empty())
+        hit_samples_.push_back(sample);
       const UiImage* image = o.GetComponent<UiImage>();
       bool blocks = image && image->enabled && image->raycast_target;
       const UiControl* control = ControlOn(o);

@@ -1,10 +1,12 @@
 // UiSystem: hands the pointer to UI controls before the game sees it, and runs scripted clicks.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/application.h"
 #include "platform/math.h"
 #include "platform/ref.h"
 #include "platform/render/rect.h"
@@ -17,6 +19,8 @@ class Engine;
 class SceneObject;
 class TextField;
 class UiControl;
+class UiImage;
+class UiRect;
 
 /// The pointer reaches the topmost UI under it: higher canvas sortingOrder first, then whatever
 /// draws later in hierarchy order. A raycast-target UiImage stops it, whether or not a control lies
@@ -62,6 +66,14 @@ class UiSystem {
   /// The focus moved by the arrow keys and a gamepad.
   const UiFocus& focus() const { return focus_; }
 
+  /// Every canvas component that exists, templates' included, in the order they were attached.
+  const std::vector<Canvas*>& canvases() const { return all_canvases_; }
+  /// Called by Canvas when attached to an object and when destroyed.
+  void AddCanvas(Canvas& canvas);
+  void RemoveCanvas(Canvas& canvas);
+  /// How many pointer hit tests have run (a test measures that an idle frame runs none).
+  std::uint64_t hit_tests() const { return hit_tests_; }
+
  private:
   enum class Action { Click, Hold, Unhold, Type };
   struct QueuedAction {
@@ -76,6 +88,31 @@ class UiSystem {
     SceneObject* canvas_object;
     Rect rect;
   };
+  /// What the hit test read from one UI object it walked: while every sample still holds (and the
+  /// hierarchy, screen and canvases are as they were), the same pointer gets the same answer. The
+  /// components are found once, when sampled during a walk; a change of the object's components
+  /// changes the hierarchy epoch.
+  struct HitSample {
+    static constexpr int kMaxControls = 2;
+    const SceneObject* object;
+    const UiRect* rect;
+    Vec2 anchor_min, anchor_max, pivot, anchored_position, size_delta;
+    Vec3 local_scale, local_rotation;
+    const UiImage* image;
+    bool image_enabled, image_raycast_target;
+    const UiControl* controls[kMaxControls];
+    bool control_enabled[kMaxControls], control_interactable[kMaxControls];
+    /// More controls on the object than a sample holds: walked every time.
+    bool uncacheable;
+    bool operator==(const HitSample&) const = default;
+  };
+  struct CanvasSample {
+    const Canvas* canvas;
+    bool enabled;
+    int sorting_order;
+    float reference_height;
+    bool operator==(const CanvasSample&) const = default;
+  };
 
   static const char* ActionName(Action action);
   void RunQueuedActions();
@@ -86,7 +123,15 @@ class UiSystem {
   bool Reachable(UiControl& control);
   UiControl* FindControl(std::string_view path) const;
   /// The control the pointer reaches at `p` (null if none), and whether any UI takes it there.
+  /// Walks the UI only when the pointer moved or the UI changed since the last walk.
   UiControl* HitTest(Vec2 p, bool* over_ui);
+  UiControl* WalkHitTest(Vec2 p, bool* over_ui);
+  bool HitInputsUnchanged(Vec2 p) const;
+  /// Finds the object's UI components and reads them.
+  static HitSample SampleOf(const SceneObject& object);
+  /// Reads the same components again, as they are now.
+  static HitSample Resample(const HitSample& sample);
+  void SampleCanvases(std::vector<CanvasSample>& out) const;
   void SetHovered(UiControl* control);
   /// Moves the focus (a press on a text field focuses it, any other press ends it), then presses.
   void Press(UiControl& control);
@@ -103,9 +148,21 @@ class UiSystem {
   std::vector<QueuedAction> queue_;
   std::vector<std::string> problems_;
   UiFocus focus_;
+  std::vector<Canvas*> all_canvases_;
   // Scratch storage reused every frame.
   std::vector<Canvas*> canvases_;
   std::vector<HitEntry> hits_;
+  // The last walk: its inputs and its answer.
+  bool hit_valid_ = false;
+  Vec2 hit_pointer_{};
+  std::uint64_t hit_epoch_ = 0;
+  Resolution hit_screen_{};
+  std::vector<HitSample> hit_samples_;
+  std::vector<CanvasSample> hit_canvases_;
+  mutable std::vector<CanvasSample> canvas_scratch_;
+  Ref<UiControl> hit_control_;
+  bool hit_over_ui_ = false;
+  std::uint64_t hit_tests_ = 0;
 };
 
 }  // namespace grapnel

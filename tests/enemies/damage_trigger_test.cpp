@@ -2,8 +2,11 @@
 // spawns, the hero's reward for the killing hook, and its travel and lifetime.
 #include <gtest/gtest.h>
 
+#include "enemies/bats_attack.h"
 #include "enemies/damage_trigger.h"
 #include "enemies/enemy.h"
+#include "enemies/handing_enemy.h"
+#include "enemies/spikes.h"
 #include "platform/physics/area.h"
 #include "platform/physics/body.h"
 #include "tests/objects/object_scene.h"
@@ -13,33 +16,10 @@ namespace {
 
 // Stand-ins with the names and fields of victims that other parts of the game define; the
 // trigger reaches them by class name only.
-class BatsAttack : public Component {
-  GRAPNEL_COMPONENT(BatsAttack)
-};
-void BatsAttack::Describe(ClassBuilder<BatsAttack>&) {}
-
 class TheSkeletons : public Component {
   GRAPNEL_COMPONENT(TheSkeletons)
 };
 void TheSkeletons::Describe(ClassBuilder<TheSkeletons>&) {}
-
-class HandingEnemy : public Component {
-  GRAPNEL_COMPONENT(HandingEnemy)
- public:
-  Ref<SceneObject> holderofAll;
-};
-void HandingEnemy::Describe(ClassBuilder<HandingEnemy>& d) { GRAPNEL_FIELDS(d, holderofAll); }
-
-class Spikes : public Component {
-  GRAPNEL_COMPONENT(Spikes)
- public:
-  bool DestroyIfTouched = false;
-  Ref<SceneObject> Parent;
-  Ref<SceneObject> destroyEffect;
-};
-void Spikes::Describe(ClassBuilder<Spikes>& d) {
-  GRAPNEL_FIELDS(d, DestroyIfTouched, Parent, destroyEffect);
-}
 
 class Traps : public Component {
   GRAPNEL_COMPONENT(Traps)

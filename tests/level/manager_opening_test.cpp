@@ -2,6 +2,8 @@
 // the intro camera animation for `Timer` seconds, the hand-over to the opening dialogue and its skip.
 #include <gtest/gtest.h>
 
+#include "bosses/chapter2_boss.h"
+#include "bosses/register_bosses.h"
 #include "level/manager.h"
 #include "level_fixture.h"
 #include "platform/anim/animator.h"
@@ -10,15 +12,6 @@
 
 namespace grapnel::testing {
 namespace {
-
-/// Stand-in for the chapter 2 boss: the intro end zooms out and the skip starts its cycle.
-class Chapter2Boss : public Component {
-  GRAPNEL_COMPONENT(Chapter2Boss)
- public:
-  int cycles = 0;
-  void doCycle() { ++cycles; }
-};
-void Chapter2Boss::Describe(ClassBuilder<Chapter2Boss>& d) { GRAPNEL_OPERATIONS(d, doCycle); }
 
 class OpeningTest : public LevelTest {
  protected:
@@ -140,7 +133,7 @@ TEST_F(OpeningTest, EndDialougeBeforeTheIntroEndsDoesNothing) {
 }
 
 TEST_F(OpeningTest, ChapterTwoBossWidensTheIntroEndAndCyclesAtTheSkip) {
-  ClassRegistry::Global().Register<Chapter2Boss>();
+  RegisterBossClasses(ClassRegistry::Global());
   Load(R"(, "TimerInfo": false, "Timer": 1)",
        R"(, {"name": "Boss2", "components": [{"class": "Chapter2Boss"}]})");
   Seconds(1.3f);
@@ -148,8 +141,10 @@ TEST_F(OpeningTest, ChapterTwoBossWidensTheIntroEndAndCyclesAtTheSkip) {
   Seconds(1.05f);
   EXPECT_FLOAT_EQ(manager->Zoomer->orthographic_size, 7.5f);
   EXPECT_EQ(manager->zoom_band(), 4);
+  Chapter2Boss* boss = engine->scene().Find("Boss2")->GetComponent<Chapter2Boss>();
+  EXPECT_FALSE(boss->IsSequenceRunning("Cycle"));
   manager->EndDialouge();
-  EXPECT_EQ(engine->scene().Find("Boss2")->GetComponent<Chapter2Boss>()->cycles, 1);
+  EXPECT_TRUE(boss->IsSequenceRunning("Cycle"));
 }
 
 TEST_F(OpeningTest, NoZoomerKeepsTheBossZoomAtTheIntroEnd) {

@@ -150,6 +150,37 @@ TEST(Animator, TriggersAreConsumedByTheirTransitionAndOtherwiseWait) {
   EXPECT_FALSE(f.animator->GetBool("Never set"));
 }
 
+// Animators with the same controller text share its parsed form and nothing else.
+TEST(Animator, CopiesOfOneControllerPlayOnTheirOwn) {
+  Fixture f(kHero);
+  // The scene is live: the controller is set while the object is inactive, before its Awake.
+  auto copy = [&](const char* name) {
+    SceneObject* o = f.engine->scene().CreateObject(name);
+    o->SetActive(false);
+    Animator* a = o->AddComponent<Animator>();
+    a->controller = kHero;
+    o->SetActive(true);
+    return a;
+  };
+  Animator* other = copy("Other");
+  f.Run(0.25f);
+  f.animator->SetTrigger("Throw");
+  f.Run(0.25f);
+  EXPECT_EQ(f.animator->current_state(), "Throw");
+  EXPECT_EQ(other->current_state(), "Idle");
+  // The first one gone, the copy still plays; one made afterwards reads the same text anew.
+  f.engine->scene().Destroy(f.object);
+  other->SetTrigger("Throw");
+  f.Run(0.25f);
+  EXPECT_EQ(other->current_state(), "Throw");
+  f.engine->scene().Destroy(&other->object());
+  f.Run(0.25f);
+  Animator* late = copy("Late");
+  late->SetBool("Pull", true);
+  f.Run(0.25f);
+  EXPECT_EQ(late->current_state(), "Pull");
+}
+
 TEST(Animator, EventsFireOncePerCrossingAndAtTimeZeroOnEntry) {
   Fixture f(R"({
     "clips": {"Spin": {"length": 1, "loop": true, "events": [

@@ -2,6 +2,8 @@
 // and the order of creation and level-start hooks.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "test_scene.h"
 
 namespace grapnel {
@@ -155,6 +157,46 @@ TEST(Scene, DestroyAtOnceHidesNowFreesAtFrameEndAndDelayedWaitsScaledTime) {
   EXPECT_FALSE(ref_b);
 }
 
+/// Counts its repeating timed call in a static, so the count outlives the component.
+class Ticker : public Component {
+  GRAPNEL_COMPONENT(Ticker)
+ public:
+  static inline int ticks = 0;
+  void Tick() { ++ticks; }
+  Sequence Wait() {
+    co_await WaitSeconds(0.1);
+    ++ticks;
+  }
+};
+void Ticker::Describe(ClassBuilder<Ticker>& d) {
+  GRAPNEL_OPERATIONS(d, Tick);
+  GRAPNEL_SEQUENCES(d, Wait);
+}
+
+TEST(Scene, DestroyComponentTakesOnlyThatComponentAndEndsItsCallsAndSequences) {
+  Fixture f;
+  Probe* probe = f.Make("o");
+  Ticker* ticker = probe->object().AddComponent<Ticker>();
+  Ref<Ticker> ref(ticker);
+  f.scene.Begin("T");
+  Ticker::ticks = 0;
+  ticker->InvokeRepeating("Tick", 0, 0);
+  ticker->StartSequence("Wait");
+  testing::RunFrames(*f.engine, 1);
+  EXPECT_EQ(Ticker::ticks, 1);
+
+  f.scene.DestroyComponent(ticker);
+  EXPECT_FALSE(ref);
+  EXPECT_EQ(probe->object().GetComponent<Ticker>(), nullptr);
+  EXPECT_EQ(f.scene.FindFirst<Ticker>(), nullptr);
+  const int updates = probe->updates;
+  testing::RunFrames(*f.engine, 10);
+  EXPECT_EQ(Ticker::ticks, 1) << "no timed call, no sequence after the removal";
+  EXPECT_EQ(probe->updates, updates + 10) << "the object and its other component go on";
+  EXPECT_EQ(f.scene.Find("o"), &probe->object());
+  f.scene.DestroyComponent(nullptr);
+}
+
 TEST(Scene, DestroyingAParentTakesItsChildrenAndLeavesSiblingsLinked) {
   Fixture f;
   Probe* p = f.Make("p");
@@ -170,6 +212,94 @@ TEST(Scene, DestroyingAParentTakesItsChildrenAndLeavesSiblingsLinked) {
   testing::RunFrames(*f.engine, 1);
   EXPECT_FALSE(ref_other);
   EXPECT_TRUE(f.scene.objects().empty());
+}
+
+TEST(Scene, ActivityInTheHierarchyFollowsEveryChangeUpTheChain) {
+  Fixture f;
+  SceneObject* root = f.scene.CreateObject("root");
+  SceneObject* mid = f.scene.CreateObject("mid", root);
+  SceneObject* leaf = f.scene.CreateObject("leaf", mid);
+  SceneObject* off = f.scene.CreateObject("off");
+  off->SetActive(false);
+  f.scene.Begin("T");
+  ASSERT_TRUE(leaf->active_in_hierarchy());  // asked first, so later answers come from the cache
+  struct Case {
+    const char* change;
+    std::function<void()> apply;
+    bool leaf_active;
+  };
+  const Case cases[] = {
+      {"grandparent off", [&] { root->SetActive(false); }, false},
+      {"grandparent on", [&] { root->SetActive(true); }, true},
+      {"moved below an inactive object", [&] { mid->transform.SetParent(off); }, false},
+      {"that object activated", [&] { off->SetActive(true); }, true},
+      {"moved back", [&] { mid->transform.SetParent(root); }, true},
+      {"grandparent destroyed", [&] { f.scene.Destroy(root); }, false},
+  };
+  for (const Case& c : cases) {
+    c.apply();
+    EXPECT_EQ(leaf->active_in_hierarchy(), c.leaf_active) << c.change;
+    EXPECT_EQ(f.scene.Find("leaf") == leaf, c.leaf_active) << c.change;
+  }
+}
+
+TEST(Scene, ComponentsWaitingToStartKeepTheirOrderAndStartWhenTheyCan) {
+  Fixture f;
+  Probe* a = f.Make("a");
+  Probe* b = f.Make("b");
+  Probe* c = f.Make("c");
+  a->enabled = false;
+  c->enabled = false;
+  f.scene.Begin("T");
+  f.log.clear();
+  testing::RunFrames(*f.engine, 3);  // waiting costs nothing and starts nothing
+  EXPECT_TRUE(f.log.empty());
+  c->enabled = true;
+  a->enabled = true;
+  testing::RunFrames(*f.engine, 1);
+  EXPECT_EQ(f.log, (std::vector<std::string>{"start a", "start c"}));
+  EXPECT_EQ(b->updates, 4);
+}
+
+/// Counts its steps; a class below it declares no step of its own and still gets its parent's.
+class Stepper : public Component {
+  GRAPNEL_COMPONENT(Stepper)
+ public:
+  int steps = 0;
+  void Update() override { ++steps; }
+};
+void Stepper::Describe(ClassBuilder<Stepper>&) {}
+
+class QuietStepper : public Stepper {
+  GRAPNEL_COMPONENT(QuietStepper)
+};
+void QuietStepper::Describe(ClassBuilder<QuietStepper>&) {}
+
+/// No step at all: the scene need not call it.
+class Still : public Component {
+  GRAPNEL_COMPONENT(Still)
+};
+void Still::Describe(ClassBuilder<Still>&) {}
+
+TEST(Scene, StepsRunForInheritedUpdatesAndLookupsFindDerivedClasses) {
+  Fixture f;
+  SceneObject* o = f.scene.CreateObject("o");
+  Still* still = o->AddComponent<Still>();
+  auto* quiet = o->AddComponent<QuietStepper>();
+  auto* plain = f.scene.CreateObject("p")->AddComponent<Stepper>();
+  f.scene.Begin("T");
+  testing::RunFrames(*f.engine, 2);
+  EXPECT_EQ(quiet->steps, 2);
+  EXPECT_EQ(plain->steps, 2);
+  EXPECT_FALSE(still->HasUpdateStep());
+  EXPECT_TRUE(quiet->HasUpdateStep());
+
+  EXPECT_EQ(o->GetComponent<Stepper>(), quiet);  // a derived class answers for its base
+  EXPECT_EQ(o->GetComponent<QuietStepper>(), quiet);
+  EXPECT_EQ(o->GetComponent<Component>(), still);
+  EXPECT_EQ(plain->object().GetComponent<QuietStepper>(), nullptr);  // but not the other way
+  EXPECT_EQ(f.scene.FindAll<Stepper>(), (std::vector<Stepper*>{quiet, plain}));
+  EXPECT_EQ(f.scene.FindAll<QuietStepper>(), (std::vector<QuietStepper*>{quiet}));
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 // sliders and text fields.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -337,6 +339,70 @@ TEST(UiPointer, InactiveOrDisabledCanvasTakesNothing) {
   f.Press({150, 150});
   EXPECT_EQ(f.TakeLog(), Log{});
   EXPECT_EQ(f.probe->game_taps, 2);
+}
+
+// A resting pointer is hit-tested once; afterwards only a change of what the test reads walks the
+// UI again, and then hover follows the change as if the UI had been walked every frame.
+TEST(UiPointer, ARestingPointerIsTestedAgainOnlyWhenTheUiChanges) {
+  struct Case {
+    const char* change;
+    std::function<void(UiFixture&, Button* play, SceneObject* cover)> apply;
+    Log log;
+  };
+  const Case cases[] = {
+      {"rect moved away", [](UiFixture&, Button* play, SceneObject*) {
+         play->GetComponent<UiRect>()->anchored_position = {400, 400}; }, {"Play.exit"}},
+      {"own scale shrinks it", [](UiFixture&, Button* play, SceneObject*) {
+         play->object().transform.SetLocalScale({0.1f, 0.1f, 1}); }, {"Play.exit"}},
+      {"not interactable", [](UiFixture&, Button* play, SceneObject*) { play->interactable = false; }, {"Play.exit"}},
+      {"a cover shown on top", [](UiFixture&, Button*, SceneObject* cover) { cover->SetActive(true); }, {"Play.exit"}},
+      {"canvas disabled", [](UiFixture& f, Button*, SceneObject*) { f.canvas->enabled = false; }, {"Play.exit"}},
+      {"parent rect moved", [](UiFixture&, Button* play, SceneObject*) {
+         play->object().transform.parent()->GetComponent<UiRect>()->anchored_position = {500, 0}; }, {"Play.exit"}},
+      {"screen resized", [](UiFixture& f, Button*, SceneObject*) { f.engine->app.screen = {640, 360, false}; },
+       {"Play.exit"}},
+  };
+  for (const Case& c : cases) {
+    UiFixture f;
+    SceneObject* group = f.scene.CreateObject("Group", f.canvas_object);
+    Place(group, 0, 0, 1280, 720);
+    Button* play = f.AddButton(group, "Play", 100, 100);
+    SceneObject* cover = f.scene.CreateObject("Cover", f.canvas_object);
+    Place(cover, 0, 0, 1280, 720);
+    cover->AddComponent<UiImage>();
+    cover->SetActive(false);
+    f.Begin();
+    f.MoveTo({150, 150});
+    ASSERT_EQ(f.TakeLog(), (Log{"Play.enter"})) << c.change;
+    std::uint64_t tests = f.engine->ui().hit_tests();
+    testing::RunFrames(*f.engine, 5);
+    EXPECT_EQ(f.engine->ui().hit_tests(), tests) << c.change << ": idle frames walk nothing";
+    c.apply(f, play, cover);
+    f.MoveTo({150, 150});
+    EXPECT_EQ(f.TakeLog(), c.log) << c.change;
+    EXPECT_EQ(f.engine->ui().hit_tests(), tests + 1) << c.change;
+  }
+}
+
+TEST(UiWalk, CanvasesGoBySortingOrderThenCreationOrderAndLeaveWhenDestroyed) {
+  auto engine = testing::MakeEngine();
+  Scene& scene = engine->scene();
+  SceneObject* first = scene.CreateObject("First");
+  SceneObject* second = scene.CreateObject("Second");
+  SceneObject* top = scene.CreateObject("Top");
+  Canvas* on_top = top->AddComponent<Canvas>();
+  on_top->sorting_order = 5;
+  Canvas* b = second->AddComponent<Canvas>();  // attached before the older object's canvas
+  Canvas* a = first->AddComponent<Canvas>();
+  scene.Begin("T");
+  std::vector<Canvas*> order;
+  CollectCanvases(scene, order);
+  EXPECT_EQ(order, (std::vector<Canvas*>{a, b, on_top}));
+  scene.Destroy(first);
+  testing::RunFrames(*engine, 1);
+  CollectCanvases(scene, order);
+  EXPECT_EQ(order, (std::vector<Canvas*>{b, on_top}));
+  EXPECT_EQ(engine->ui().canvases().size(), 2u);
 }
 
 // --- Scripted clicks ---------------------------------------------------------------------------
