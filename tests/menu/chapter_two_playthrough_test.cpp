@@ -1,5 +1,5 @@
-// Chapter 2 from the menu's new game to its finale on one saved store, each level by its solution,
-// and back in the menu: the progress, the times and the coins the chapter left.
+// Chapter 2 from the menu's new game to its boss on one saved store, each level by its solution,
+// and back in the menu: the progress, the times, the coins and the trophies the chapter left.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -72,8 +72,12 @@ TEST_F(ChapterTwoPlaythrough, NewGameThenEveryLevelInTurnThenTheMenuShowsTheChap
                                        "3.2 click Canvas/MainFace/Items/Play\n"
                                        "5.4 click Canvas/ChapterScreen/Items/Chapter2\n"
                                        "7.6 click Canvas/ChapterSelected/Items/Levels\n");
-  std::string dump_list = "scene,store:Chapter2Level,store:C2Total,store:Chapter1Level,"
-                          "Canvas/ChapterScreen/Items/Chapter2/TotalTime:UiText.text";
+  std::string dump_list = "scene,store:Chapter2Level,store:C2Total,store:Chapter1Level,store:GameIsWonC2,"
+                          "store:NextChapterUnlocked,store:WinTrophyCoin,store:WinTrophyM2,"
+                          "Canvas/ChapterScreen/Items/Chapter2/TotalTime:UiText.text,"
+                          "Canvas/ChapterScreen/Items/Chapter3:Button.interactable,"
+                          "Canvas/ChapterScreen/Items/Chapter4:Button.interactable,"
+                          "Canvas/TrophyRow/Chapter2.active,Canvas/TrophyRow/AllCoins.active";
   for (int n = 1; n <= kLevels; ++n) {
     dump_list += ",store:C2L" + std::to_string(n) + "Time";
     dump_list += ",Canvas/LevelsScreen/Items/Row/Level" + std::to_string(n) + ".active";
@@ -83,6 +87,13 @@ TEST_F(ChapterTwoPlaythrough, NewGameThenEveryLevelInTurnThenTheMenuShowsTheChap
   ASSERT_EQ(menu.value("scene", ""), "MainMenu");
   EXPECT_EQ(menu["store:Chapter2Level"], 5);  // the finale's win keeps the level at 5
   EXPECT_EQ(menu["store:Chapter1Level"], 0);  // chapter 2 touched no key of chapter 1's progress
+  // The boss's fall won the chapter: its trophy, and chapter 3 to choose.
+  EXPECT_EQ(menu["store:GameIsWonC2"], 1);
+  EXPECT_EQ(menu["store:WinTrophyM2"], 1);
+  EXPECT_TRUE(menu["Canvas/TrophyRow/Chapter2.active"].get<bool>());
+  EXPECT_EQ(menu["store:NextChapterUnlocked"], 2);
+  EXPECT_TRUE(menu["Canvas/ChapterScreen/Items/Chapter3:Button.interactable"].get<bool>());
+  EXPECT_FALSE(menu["Canvas/ChapterScreen/Items/Chapter4:Button.interactable"].get<bool>());
   float sum = 0;
   for (int n = 1; n <= kLevels; ++n) {
     const std::string i = std::to_string(n);
@@ -94,7 +105,10 @@ TEST_F(ChapterTwoPlaythrough, NewGameThenEveryLevelInTurnThenTheMenuShowsTheChap
   EXPECT_NEAR(menu["store:C2Total"].get<float>(), sum, 1e-3f);
   EXPECT_EQ(menu["Canvas/ChapterScreen/Items/Chapter2/TotalTime:UiText.text"].get<std::string>().rfind("Total Time: ", 0),
             0u);
+  // Every coin was taken on the way, and the menu gave the all-coins trophy.
   for (int n = 1; n <= kCoins; ++n) EXPECT_EQ(menu["store:C2Coin" + std::to_string(n)], 1) << "coin " << n;
+  EXPECT_EQ(menu["store:WinTrophyCoin"], 1);
+  EXPECT_TRUE(menu["Canvas/TrophyRow/AllCoins.active"].get<bool>());
 
   // Continue takes up the finale.
   const std::string to_continue = Script("continue.input",
