@@ -88,6 +88,11 @@ const Replay kReplays[] = {
       "scene,Manager.Timerr,store:Chapter1Level,store:C1L1Time,store:C1Total,store:C1Food1"},
      "C1Level2",
      0},
+    {"Chapter2BossFightToTheMenu",
+     {"--scene", "C2Level5", "--input", Solution("C2Level5"), "--until-scene", "MainMenu", "--seconds", "60", "--dump",
+      "scene,store:GameIsWonC2,store:NextChapterUnlocked,store:Chapter2Level,store:C2L5Time,store:C2Total"},
+     "MainMenu",
+     0},
 };
 
 void PrintTo(const Replay& r, std::ostream* os) { *os << r.name; }
