@@ -2,6 +2,7 @@
 #include "enemies/damage_trigger.h"
 
 #include "enemies/enemy.h"
+#include "enemies/the_skeletons.h"
 #include "game/contact_names.h"
 #include "game/pending_classes.h"
 #include "platform/engine.h"
@@ -61,7 +62,7 @@ void DamageTrigger::KillWhatIsIn(Area& other) {
   if (enemy* walker = body.GetComponent<enemy>(); walker && !walker->Target) Kill(body, death_effect, &body);
   // 2. Attacking bats and 3. skeletons.
   if (GetPending(body, pending::kBatsAttack)) Kill(body, death_effect, &body);
-  if (GetPending(body, pending::kTheSkeletons)) Kill(body, death_effect, &body);
+  if (body.GetComponent<TheSkeletons>()) Kill(body, death_effect, &body);
   // 4. A hanging enemy goes with everything it hangs from.
   if (Component* hanging = GetPending(body, pending::kHandingEnemyHolderofAll))
     Kill(body, death_effect, PendingObject(*hanging, pending::kHandingEnemyHolderofAll));

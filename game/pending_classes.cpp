@@ -12,7 +12,7 @@ namespace {
 constexpr PendingMember kTable[] = {
     pending::kChapter2Boss,           pending::kChapter2BossDoCycle,  pending::kTrapsDoGate,
     pending::kTrapsIsFan,             pending::kTrapsPushPower,       pending::kTrapsArrowIs,
-    pending::kTrapsImpactEffect,      pending::kBatsAttack,           pending::kTheSkeletons,
+    pending::kTrapsImpactEffect,      pending::kBatsAttack,
     pending::kHandingEnemyHolderofAll, pending::kSpikesDestroyIfTouched, pending::kSpikesDestroyEffect,
     pending::kSpikesParent,
 };

@@ -51,7 +51,6 @@ inline constexpr PendingMember kTrapsImpactEffect{"Traps", "ImpactEffect", Pendi
 
 // Victims of a damage trigger.
 inline constexpr PendingMember kBatsAttack{"BatsAttack", "", PendingMember::Kind::Class};
-inline constexpr PendingMember kTheSkeletons{"TheSkeletons", "", PendingMember::Kind::Class};
 inline constexpr PendingMember kHandingEnemyHolderofAll{"HandingEnemy", "holderofAll", PendingMember::Kind::Field,
                                                         FieldKind::Object};
 inline constexpr PendingMember kSpikesDestroyIfTouched{"Spikes", "DestroyIfTouched", PendingMember::Kind::Field,

@@ -4,6 +4,7 @@
 
 #include "enemies/damage_trigger.h"
 #include "enemies/enemy.h"
+#include "enemies/the_skeletons.h"
 #include "platform/physics/area.h"
 #include "platform/physics/body.h"
 #include "tests/objects/object_scene.h"
@@ -17,11 +18,6 @@ class BatsAttack : public Component {
   GRAPNEL_COMPONENT(BatsAttack)
 };
 void BatsAttack::Describe(ClassBuilder<BatsAttack>&) {}
-
-class TheSkeletons : public Component {
-  GRAPNEL_COMPONENT(TheSkeletons)
-};
-void TheSkeletons::Describe(ClassBuilder<TheSkeletons>&) {}
 
 class HandingEnemy : public Component {
   GRAPNEL_COMPONENT(HandingEnemy)
