@@ -1,10 +1,12 @@
 // The shipped skeleton templates placed in a level with a floor and a ceiling: the archer's arrow
 // flies to the hero and kills him, the sword and the flying skull kill on touch, walkers patrol
-// (the ceiling walker upside down), the boss's pursuer chases from afar, the guard is a door guard.
+// (the ceiling walker upside down), the boss's pursuer chases from afar, the guard is a door guard,
+// and the lookout engages only a hero it can see.
 #include <gtest/gtest.h>
 
 #include "enemies/skeleton_weapon.h"
 #include "enemies/the_skeletons.h"
+#include "enemies/the_skeletons_saved_for_ray.h"
 #include "tests/objects/object_scene.h"
 
 namespace grapnel::testing {
@@ -91,6 +93,18 @@ TEST_F(SkeletonTemplatesTest, WalkersPatrolThePursuerChasesAndTheGuardIsADoorGua
   Frames(1);
   EXPECT_EQ(CountLive("Pursuer"), 0);
   EXPECT_EQ(CountLive("DeathPuff"), 1);
+}
+
+TEST_F(SkeletonTemplatesTest, LookoutEngagesOnlyAHeroInSight) {
+  LoadRoom(R"(
+    {"template": "SkeletonLookout", "name": "Seeing", "position": [4, -1.8]},
+    {"template": "SkeletonLookout", "name": "Blind", "position": [-4, -1.8]},
+    {"name": "Pillar", "position": [-2, 0], "components": [{"class": "BoxArea", "size": [0.5, 4]}]})");
+  Seconds(0.9f);
+  EXPECT_TRUE(Get<TheSkeletonsSavedForRay>("Seeing").Inside);
+  EXPECT_FALSE(Get<TheSkeletonsSavedForRay>("Blind").Inside);
+  ASSERT_TRUE(Get<TheSkeletonsSavedForRay>("Blind").ryy);
+  EXPECT_EQ(Get<TheSkeletonsSavedForRay>("Blind").ryy->name, "Pillar");
 }
 
 }  // namespace
