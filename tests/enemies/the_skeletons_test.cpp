@@ -127,10 +127,11 @@ TEST_F(SkeletonTest, JumpGoesUpOrDownAndTheChaseFacesTheHeroMirroredOnTheCeiling
     LoadScene(SkeletonScene({3, 0, 0}, c.fields));
     Seconds(kCheck + 0.05f);
     EXPECT_EQ(skel->Inside, c.jumps);
-    if (c.vertical_sign == 0)
+    if (c.vertical_sign == 0) {
       EXPECT_FLOAT_EQ(Velocity().y, 0);
-    else
+    } else {
       EXPECT_GT(Velocity().y * c.vertical_sign, 1.0f);
+    }
     if (!c.jumps) continue;
     Seconds(0.3f);
     EXPECT_LT(Pos().x, 3) << "runs at the hero";
@@ -195,8 +196,11 @@ TEST_F(SkeletonTest, ArcherShootsOnlyAfterComingIntoRadiusAndRadiusAttackAfresh)
   const Transform& aim = Obj("Aim").transform;
   const float expected = std::atan2(0 - aim.position().y, 3 - aim.position().x) * kRadToDeg;
   EXPECT_NEAR(aim.rotation(), expected, 0.01f);
-  for (auto& o : scene().objects())
-    if (o->name == "Shot" && !o->dormant()) EXPECT_NEAR(o->transform.rotation(), expected, 0.01f);
+  for (auto& o : scene().objects()) {
+    if (o->name == "Shot" && !o->dormant()) {
+      EXPECT_NEAR(o->transform.rotation(), expected, 0.01f);
+    }
+  }
 
   // An invulnerable hero: it gives up and stops shooting.
   hero->Immoral = true;
@@ -268,8 +272,11 @@ TEST_F(SkeletonTest, DestroyThisLeavesTheDeathEffectWhereTheSkeletonWas) {
   Frames(1);
   EXPECT_TRUE(Gone());
   ASSERT_EQ(CountLive("Puff"), 1);
-  for (auto& o : scene().objects())
-    if (o->name == "Puff" && !o->dormant()) EXPECT_TRUE(SamePosition(o->transform.position(), {4, 7, 0}));
+  for (auto& o : scene().objects()) {
+    if (o->name == "Puff" && !o->dormant()) {
+      EXPECT_TRUE(SamePosition(o->transform.position(), {4, 7, 0}));
+    }
+  }
 }
 
 TEST_F(SkeletonTest, MissingSceneDataLeavesTheSkeletonStandingWithoutFailing) {
