@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <string_view>
 
-#include "app/parse_number.h"
+#include "app/scripted_run_limits.h"
 
 namespace grapnel {
 namespace {
@@ -17,6 +17,11 @@ bool ToSeed(const std::string& s, std::uint64_t* out) {
     return false;
   }
 }
+
+/// "--seconds takes a number from 0 to 3600 seconds".
+std::string RangeMessage(const std::string& option, const NumberRange& range) {
+  return option + " takes a number " + DescribeRange(range);
+}
 }  // namespace
 
 const char* UsageText() {
@@ -24,7 +29,7 @@ const char* UsageText() {
          "       grapnel [--version-url URL] [--scene NAME|FILE] [--data-dir DIR] [--seed N] [--input FILE] [--screenshot OUT.png --at S]\n"
          "               [--dt S] [--seconds S] [--until-scene NAME] [--dump LIST]   (these with --input)\n"
          "       grapnel sim [--version-url URL] [--scene NAME|FILE] [--data-dir DIR] [--seed N] [--dt S] [--seconds S]\n"
-         "                   [--until-scene NAME] [--input FILE] [--dump LIST]\n";
+         "                   [--until-scene NAME] [--input FILE] [--dump LIST] [--monkey [N]]\n";
 }
 
 bool ParseCommandLine(int argc, const char* const* argv, CommandLine* out, std::string* error) {
@@ -43,6 +48,20 @@ bool ParseCommandLine(int argc, const char* const* argv, CommandLine* out, std::
     }
     if (arg == "--version") {
       cl.version = true;
+      continue;
+    }
+    // The one option whose value may be left out: a rate follows only when the next word is no option.
+    if (arg == "--monkey") {
+      if (!cl.sim) {
+        *error = arg + " is not an option of this mode";
+        return false;
+      }
+      cl.monkey = true;
+      if (i + 1 < argc && std::string_view(argv[i + 1]).rfind("--", 0) != 0 &&
+          !ParseNumberIn(argv[++i], kMonkeyRateRange, &cl.monkey_rate)) {
+        *error = RangeMessage(arg, kMonkeyRateRange);
+        return false;
+      }
       continue;
     }
     static const std::string_view kOptions[] = {"--scene", "--data-dir", "--seed", "--dt", "--seconds", "--until-scene",
@@ -72,13 +91,13 @@ bool ParseCommandLine(int argc, const char* const* argv, CommandLine* out, std::
       }
     } else if (arg == "--dt") {
       dt_given = true;
-      if (!ParseFiniteNumber(value, &cl.dt) || cl.dt <= 0 || cl.dt > 1) {
-        *error = "--dt takes seconds above 0 and at most 1";
+      if (!ParseNumberIn(value, kFrameDeltaRange, &cl.dt)) {
+        *error = RangeMessage(arg, kFrameDeltaRange);
         return false;
       }
     } else if (arg == "--seconds") {
-      if (!ParseFiniteNumber(value, &cl.seconds) || cl.seconds < 0) {
-        *error = "--seconds takes a non-negative number";
+      if (!ParseNumberIn(value, kRunSecondsRange, &cl.seconds)) {
+        *error = RangeMessage(arg, kRunSecondsRange);
         return false;
       }
     } else if (arg == "--until-scene") {
@@ -92,8 +111,8 @@ bool ParseCommandLine(int argc, const char* const* argv, CommandLine* out, std::
     } else if (arg == "--screenshot") {
       cl.screenshot_path = value;
     } else if (arg == "--at") {
-      if (!ParseFiniteNumber(value, &cl.screenshot_at) || cl.screenshot_at < 0) {
-        *error = "--at takes non-negative seconds";
+      if (!ParseNumberIn(value, kRunSecondsRange, &cl.screenshot_at)) {
+        *error = RangeMessage(arg, kRunSecondsRange);
         return false;
       }
     } else {

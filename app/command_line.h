@@ -8,6 +8,8 @@ namespace grapnel {
 
 /// The scene the game starts in.
 inline constexpr const char* kFirstScene = "Boot";
+/// Random input events a second of `grapnel sim --monkey` without a rate: a busy player's taps.
+inline constexpr double kDefaultMonkeyRate = 8;
 
 struct CommandLine {
   bool sim = false;
@@ -25,6 +27,9 @@ struct CommandLine {
   std::string dump;
   /// The version file's address (`--version-url`); empty: GRAPNEL_VERSION_URL, else the scene's.
   std::string version_url;
+  // Headless only: random input drawn from the seed, this many events a second on average.
+  bool monkey = false;
+  double monkey_rate = kDefaultMonkeyRate;
   // Windowed only.
   std::string screenshot_path;
   double screenshot_at = -1;

@@ -6,7 +6,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/parse_number.h"
+#include "app/scripted_run_limits.h"
 #include "platform/engine.h"
 #include "platform/render/camera.h"
 #include "platform/scene.h"
@@ -42,14 +42,16 @@ bool InputScript::Parse(const std::string& text, const std::string& label, Input
     if (w.empty()) continue;
     InputEvent e;
     e.line = number;
-    if (!ParseFiniteNumber(w[0], &e.time) || e.time < 0) return fail("a line starts with a time in seconds");
+    if (!ParseNumberIn(w[0], kRunSecondsRange, &e.time))
+      return fail("a line starts with a time " + DescribeRange(kRunSecondsRange));
     if (w.size() < 2) return fail("missing event after the time");
     const std::string& name = w[1];
     std::size_t args = w.size() - 2;
     auto need = [&](std::size_t n) { return args == n; };
     auto point = [&]() {
       double x, y;
-      if (!ParseFiniteNumber(w[2], &x) || !ParseFiniteNumber(w[3], &y)) return false;
+      if (!ParseNumberIn(w[2], kWorldCoordinateRange, &x) || !ParseNumberIn(w[3], kWorldCoordinateRange, &y))
+        return false;
       e.point = {static_cast<float>(x), static_cast<float>(y)};
       return true;
     };
@@ -60,7 +62,8 @@ bool InputScript::Parse(const std::string& text, const std::string& label, Input
       e.text = w[2];
       std::transform(e.text.begin(), e.text.end(), e.text.begin(), [](unsigned char c) { return std::tolower(c); });
     } else if (name == "tap" || name == "press" || name == "secondary") {
-      if (!need(2) || !point()) return fail(name + " takes a world point X Y");
+      if (!need(2) || !point())
+        return fail(name + " takes a world point X Y, each " + DescribeRange(kWorldCoordinateRange));
       e.kind = name == "tap" ? K::Tap : name == "press" ? K::Press : K::Secondary;
     } else if (name == "release") {
       if (!need(0)) return fail("release takes nothing");

@@ -33,6 +33,8 @@ class InputScript {
   /// path the scene lacks is reported by UiSystem::TakeScriptProblems once the frame has run.
   void ApplyDue(Engine& engine, double frame_time);
   double last_time() const { return events_.empty() ? 0 : events_.back().time; }
+  /// Every event in time order (a stable sort keeps the file's order within one time).
+  const std::vector<InputEvent>& events() const { return events_; }
   bool empty() const { return events_.empty(); }
 
  private:

@@ -4,6 +4,7 @@
 #include <ostream>
 
 #include "app/dump.h"
+#include "app/scripted_run_monkey.h"
 #include "platform/engine.h"
 #include "platform/scene_loader.h"
 #include "platform/ui/ui_system.h"
@@ -41,7 +42,9 @@ void ScriptedRun::WatchSceneLoads(Engine& engine, const std::string& until_scene
 }
 
 bool ScriptedRun::FrameSucceeded(Engine& engine, std::ostream& err) {
+  const std::string monkey_problem = std::string(kMonkeyOrigin) + ": ";
   for (const std::string& problem : engine.ui().TakeScriptProblems()) {
+    if (problem.rfind(monkey_problem, 0) == 0) continue;
     err << prefix_ << ": " << problem << "\n";
     return false;
   }

@@ -28,7 +28,8 @@ class ScriptedRun {
   /// run, and one of `until_scene` ends it.
   void WatchSceneLoads(Engine& engine, const std::string& until_scene);
   /// After each frame: false with a message on `err` when the run must stop with status 2 (a
-  /// control the script names and the scene lacks, a refused scene load).
+  /// control the script names and the scene lacks, a refused scene load). A monkey's click on a
+  /// control gone since it was drawn is no reason.
   bool FrameSucceeded(Engine& engine, std::ostream& err);
   /// Prints the dump JSON on `out` when a dump was asked for; false with a message on `err` when
   /// a name cannot be resolved.

@@ -4,10 +4,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 #include <ostream>
 
 #include "app/game_classes.h"
 #include "app/scripted_run.h"
+#include "app/scripted_run_monkey.h"
 #include "platform/class_info.h"
 #include "platform/engine.h"
 #include "platform/scene.h"
@@ -16,7 +18,8 @@
 namespace grapnel {
 namespace {
 // Without --seconds the run ends this long after the input's last event (or after this long
-// when there is no input), so a run never goes on forever.
+// when there is no input), so a run never goes on forever; the monkey's play after the input
+// lasts as long as a run without input.
 constexpr double kDefaultTail = 1.0;
 constexpr double kDefaultSeconds = 10.0;
 // With --until-scene and no --seconds the run waits for that scene, up to this much game time.
@@ -70,14 +73,21 @@ int RunSim(const CommandLine& cl, std::ostream& out, std::ostream& err) {
   if (!run.LoadFirstScene(*engine, cl.scene, err)) return 2;
   // Only loads during the run count, so a level that leads to itself can be run to its reload.
   run.WatchSceneLoads(*engine, cl.until_scene);
+  const double tail = cl.monkey ? kDefaultSeconds : kDefaultTail;
   double seconds = cl.seconds >= 0           ? cl.seconds
-                   : !cl.until_scene.empty() ? std::max(kUntilSceneSeconds, script.last_time() + kDefaultTail)
+                   : !cl.until_scene.empty() ? std::max(kUntilSceneSeconds, script.last_time() + tail)
                    : script.empty()          ? kDefaultSeconds
-                                             : script.last_time() + kDefaultTail;
+                                             : script.last_time() + tail;
+  // The monkey takes over after the script's last event, so a script can bring a level into play
+  // first and its clicks never meet a screen the monkey changed.
+  std::optional<Monkey> monkey;
+  if (cl.monkey) monkey.emplace(cl.seed, cl.monkey_rate, script.last_time());
   const std::uint64_t frames = ScriptedFrames(seconds, cl.dt);
   for (std::uint64_t k = 0; k < frames && !run.reached_until_scene(); ++k) {
+    const double frame_time = static_cast<double>(k) * cl.dt;
     engine->input.BeginFrame();
-    run.script().ApplyDue(*engine, static_cast<double>(k) * cl.dt);
+    run.script().ApplyDue(*engine, frame_time);
+    if (monkey) monkey->ApplyDue(*engine, frame_time);
     engine->Frame(static_cast<float>(cl.dt));
     if (!run.FrameSucceeded(*engine, err)) return 2;
     if (engine->app.quit_requested()) break;

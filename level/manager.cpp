@@ -1,6 +1,7 @@
 // Manager: its fields and operations, creation, level start and the per-frame work in its order.
 #include "level/manager.h"
 
+#include "game/mixer_names.h"
 #include "game/pursuer.h"
 #include "game/store_keys.h"
 #include "level/music_undestroyer.h"
@@ -22,8 +23,6 @@ constexpr float kInfoScreenDelay = 1.25f;
 constexpr int kFifthLevel = 5;
 constexpr int kQualityLow = 0;
 constexpr int kQualityMedium = 1;
-constexpr const char* kVolumeParameter = "Volume";
-constexpr const char* kMusicParameter = "Music";
 
 void SetActiveIfPresent(const std::vector<Ref<SceneObject>>& objects, bool active) {
   for (const Ref<SceneObject>& o : objects)

@@ -6,6 +6,7 @@
 #include <charconv>
 #include <iterator>
 
+#include "game/mixer_names.h"
 #include "game/store_keys.h"
 #include "platform/audio/audio_mixer.h"
 #include "platform/audio/audio_source.h"
@@ -19,8 +20,6 @@ namespace grapnel {
 
 namespace {
 
-constexpr const char* kVolumeParameter = "Volume";
-constexpr const char* kMusicParameter = "Music";
 /// A slider at or below this many decibels means silence, stored as kSilence.
 constexpr float kSilentFrom = -50;
 constexpr float kSilence = -80;

@@ -2,6 +2,8 @@
 #include "menu/register_menu.h"
 
 #include "menu/activator.h"
+#include "menu/empty_list_hint.h"
+#include "menu/lock_marks.h"
 #include "menu/main_menu.h"
 #include "platform/class_info.h"
 
@@ -10,6 +12,8 @@ namespace grapnel {
 void RegisterMenuClasses(ClassRegistry& registry) {
   registry.Register<MainMenu>();
   registry.Register<Activator>();
+  registry.Register<LockMarks>();
+  registry.Register<EmptyListHint>();
 }
 
 }  // namespace grapnel

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "platform/component.h"
 
@@ -68,25 +69,38 @@ class Area : public Component {
 
  private:
   friend class PhysicsWorld;
+  friend class TriggerPairs;
 
-  /// The fixture's shape and place on its b2Body, kept to rebuild only on a change.
+  /// The shape and its place in the frame of its b2Body (of its own object for a trigger that
+  /// stands alone), kept to rebuild only on a change.
   struct Geometry {
     AreaShape::Kind kind = AreaShape::Kind::Box;
     /// Half width and height of a box; a circle's radius in x.
     Vec2 extent;
-    /// Centre and angle (radians) in the frame of the b2Body.
+    /// Centre and angle (radians) in that frame, with the angle's sine and cosine.
     Vec2 center;
     float angle = 0;
+    float angle_sin = 0, angle_cos = 1;
     bool sensor = false;
   };
 
   PhysicsWorld* world_ = nullptr;
   std::uint64_t id_ = 0;
   Body* owner_ = nullptr;
-  /// The static b2Body of an area that stands alone.
+  /// The static b2Body of a solid area that stands alone.
   b2Body* own_body_ = nullptr;
+  /// A solid area's fixture. A trigger has none: Box2D has nothing to do with it, and only the
+  /// trigger pairs' broad-phase holds it.
   b2Fixture* fixture_ = nullptr;
+  /// The b2Body the shape rides on; null for a trigger standing alone.
   b2Body* fixture_body_ = nullptr;
+  /// The Body whose list of areas holds this one.
+  Body* carrier_ = nullptr;
+  /// Whether the shape takes part in physics (a fixture, or a trigger built).
+  bool in_physics_ = false;
+  /// Where a trigger standing alone is: its object's position and the sine and cosine of its turn.
+  Vec2 own_position_;
+  float own_sin_ = 0, own_cos_ = 1;
   Geometry built_;
   /// The layer the fixture was filtered with, and the world's matrix generation then.
   int built_layer_ = 0;
@@ -99,6 +113,16 @@ class Area : public Component {
   Vec2 seen_offset_;
   bool seen_trigger_ = false;
   bool seen_valid_ = false;
+
+  static constexpr std::uint32_t kNotMoved = 0xFFFFFFFFu;
+  static constexpr std::uint32_t kNoSlot = 0xFFFFFFFFu;
+  /// The area's slot in the trigger pairs' arrays, its place in their list of moved areas, and
+  /// the areas of its candidate pairs.
+  std::uint32_t slot_ = kNoSlot;
+  std::uint32_t moved_slot_ = kNotMoved;
+  /// Moved since its proxy was last placed.
+  bool needs_place_ = false;
+  std::vector<Area*> partners_;
 };
 
 /// A box area: "size" is the full width and height before scaling.

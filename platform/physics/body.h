@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/component.h"
 
@@ -10,6 +11,7 @@ class b2Body;
 
 namespace grapnel {
 
+class Area;
 class PhysicsWorld;
 
 enum class BodyType { Static, Kinematic, Dynamic };
@@ -58,6 +60,8 @@ class Body : public Component {
   /// The velocity last given to or read from the b2Body; a different field value was set by code.
   Vec2 synced_velocity_;
   Vec2 pending_impulse_;
+  /// The areas built on this body's b2Body, solid or trigger.
+  std::vector<Area*> areas_;
 };
 
 }  // namespace grapnel

@@ -1,13 +1,15 @@
 // PhysicsWorld: syncs areas and bodies into Box2D, steps it at a fixed rate, pulls motion back,
-// and computes trigger contacts from Box2D's tree and overlap test.
+// and hands trigger contacts from the persistent trigger pairs to the objects' hooks.
 #include "platform/physics/physics_world.h"
 
 #include <box2d/box2d.h>
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "platform/physics/body.h"
+#include "platform/physics/trigger_pairs.h"
 #include "platform/scene.h"
 
 namespace grapnel {
@@ -22,6 +24,9 @@ constexpr float kMinExtent = 0.005f;
 constexpr float kGeometryTolerance = 1e-5f;
 /// Frame times that add up to a rounding error short of a step still take it.
 constexpr double kStepTolerance = 1e-6;
+/// How many hooks ahead delivery asks the memory for the areas, and then for their objects.
+constexpr std::size_t kPrefetchAreas = 8;
+constexpr std::size_t kPrefetchObjects = 4;
 
 b2Vec2 ToB2(Vec2 v) { return b2Vec2(v.x, v.y); }
 Vec2 FromB2(const b2Vec2& v) { return {v.x, v.y}; }
@@ -56,6 +61,28 @@ class QueryFn final : public b2QueryCallback {
   F& f_;
 };
 
+/// Adapts a callable to the broad-phase's query callback (by proxy id).
+template <class F>
+class ProxyQueryFn {
+ public:
+  explicit ProxyQueryFn(F& f) : f_(f) {}
+  bool QueryCallback(int proxy) { return f_(proxy); }
+
+ private:
+  F& f_;
+};
+
+/// Adapts a callable to the broad-phase's ray cast callback (by proxy id).
+template <class F>
+class ProxyRayFn {
+ public:
+  explicit ProxyRayFn(F& f) : f_(f) {}
+  float RayCastCallback(const b2RayCastInput& input, int proxy) { return f_(input, proxy); }
+
+ private:
+  F& f_;
+};
+
 /// Adapts a callable to Box2D's ray cast callback.
 template <class F>
 class RayFn final : public b2RayCastCallback {
@@ -83,7 +110,8 @@ class PhysicsWorld::ContactFilter final : public b2ContactFilter {
 PhysicsWorld::PhysicsWorld(Scene& scene)
     : scene_(scene),
       contact_filter_(std::make_unique<ContactFilter>(*this)),
-      world_(std::make_unique<b2World>(b2Vec2(0, kDefaultGravityY))) {
+      world_(std::make_unique<b2World>(b2Vec2(0, kDefaultGravityY))),
+      triggers_(std::make_unique<TriggerPairs>(*this)) {
   std::fill(std::begin(collide_), std::end(collide_), kAllLayers);
   world_->SetContactFilter(contact_filter_.get());
   // Most objects move by their transform, which never wakes a sleeping body; keep all awake.
@@ -98,10 +126,16 @@ PhysicsWorld::~PhysicsWorld() {
     area->fixture_ = nullptr;
     area->fixture_body_ = nullptr;
     area->own_body_ = nullptr;
+    area->carrier_ = nullptr;
+    area->in_physics_ = false;
+    area->moved_slot_ = Area::kNotMoved;
+    area->slot_ = Area::kNoSlot;
+    area->partners_.clear();
   }
   for (Body* body : bodies_) {
     body->world_ = nullptr;
     body->b2body_ = nullptr;
+    body->areas_.clear();
   }
 }
 
@@ -116,14 +150,11 @@ void PhysicsWorld::RegisterArea(Area& area) {
 
 void PhysicsWorld::UnregisterArea(Area& area) {
   // Take its contacts out first, so nothing here points at it while exit hooks run.
-  std::vector<Ref<Area>> others;
-  for (const Pair& p : pairs_)
-    if (p.a == &area || p.b == &area) others.emplace_back(p.a == &area ? p.b : p.a);
-  if (!others.empty())
-    pairs_.erase(std::remove_if(pairs_.begin(), pairs_.end(), [&](const Pair& p) { return p.a == &area || p.b == &area; }),
-                 pairs_.end());
   DropFixture(area);
   DropOwnBody(area);
+  std::vector<Ref<Area>> others;
+  for (Area* other : triggers_->Forget(area)) others.emplace_back(other);
+  if (delivering_) freed_while_delivering_.insert(&area);
   auto it = std::lower_bound(areas_.begin(), areas_.end(), area.id_, [](const Area* a, std::uint64_t id) { return a->id_ < id; });
   if (it != areas_.end() && *it == &area) areas_.erase(it);
   area.world_ = nullptr;
@@ -151,10 +182,9 @@ void PhysicsWorld::RegisterBody(Body& body) {
 }
 
 void PhysicsWorld::UnregisterBody(Body& body) {
-  for (Area* area : areas_) {
+  while (!body.areas_.empty()) DropFixture(*body.areas_.back());
+  for (Area* area : areas_)
     if (area->owner_ == &body) area->owner_ = nullptr;
-    if (body.b2body_ && area->fixture_body_ == body.b2body_) DropFixture(*area);
-  }
   if (body.b2body_) world_->DestroyBody(body.b2body_);
   body.b2body_ = nullptr;
   bodies_.erase(std::remove(bodies_.begin(), bodies_.end(), &body), bodies_.end());
@@ -165,8 +195,19 @@ void PhysicsWorld::UnregisterBody(Body& body) {
 
 void PhysicsWorld::DropFixture(Area& area) {
   if (area.fixture_) area.fixture_body_->DestroyFixture(area.fixture_);
+  if (area.in_physics_) triggers_->DropProxy(area);
+  if (area.carrier_) {
+    std::vector<Area*>& list = area.carrier_->areas_;
+    auto it = std::find(list.begin(), list.end(), &area);
+    if (it != list.end()) {
+      *it = list.back();
+      list.pop_back();
+    }
+  }
   area.fixture_ = nullptr;
   area.fixture_body_ = nullptr;
+  area.carrier_ = nullptr;
+  area.in_physics_ = false;
 }
 
 void PhysicsWorld::DropOwnBody(Area& area) {
@@ -222,7 +263,7 @@ void PhysicsWorld::Step() {
   world_->Step(kFixedStep, kVelocityIterations, kPositionIterations);
   ++steps_taken_;
   PullBodies();
-  FindTriggerPairs();
+  triggers_->Update();
   DeliverTriggerEvents();
 }
 
@@ -248,6 +289,8 @@ void PhysicsWorld::Sync() {
     body->b2body_->ApplyLinearImpulseToCenter(ToB2(body->pending_impulse_), true);
     body->pending_impulse_ = {};
   }
+  // Queries see the trigger proxies where the areas are now.
+  triggers_->Place();
   stale_ = false;
 }
 
@@ -289,6 +332,7 @@ void PhysicsWorld::SyncBody(Body& body) {
       Vec2 p = t.position().xy();
       float angle = t.rotation() * kDegToRad;
       b->SetTransform(ToB2(p), angle);
+      MarkAreasMoved(body);
       body.synced_version_ = version;
       body.synced_position_ = p;
       body.synced_angle_ = angle;
@@ -332,15 +376,25 @@ void PhysicsWorld::SyncArea(Area& area) {
       area.seen_valid_ = false;
       return;
     }
+    // A solid needs a b2Body to carry its fixture; a trigger standing alone keeps its own place.
+    bool sensor = area.is_trigger;
+    if (!owner && sensor) DropOwnBody(area);
     b2Body* target = owner ? owner->b2body_ : area.own_body_;
-    if (!target) {
+    if (!target && !sensor) {
       b2BodyDef def;
       def.type = b2_staticBody;
       def.position = ToB2(t.position().xy());
       def.angle = t.rotation() * kDegToRad;
       target = area.own_body_ = world_->CreateBody(&def);
-    } else if (target == area.own_body_ && moved) {
+    } else if (target && target == area.own_body_ && moved) {
       target->SetTransform(ToB2(t.position().xy()), t.rotation() * kDegToRad);
+      triggers_->MarkMoved(area);
+    } else if (!target) {
+      b2Rot turn(t.rotation() * kDegToRad);
+      area.own_position_ = t.position().xy();
+      area.own_sin_ = turn.s;
+      area.own_cos_ = turn.c;
+      triggers_->MarkMoved(area);
     }
 
     // The shape in the frame of its b2Body.
@@ -348,7 +402,7 @@ void PhysicsWorld::SyncArea(Area& area) {
     Vec2 abs_scale{std::fabs(scale.x), std::fabs(scale.y)};
     Area::Geometry g;
     g.kind = shape.kind;
-    g.sensor = area.is_trigger;
+    g.sensor = sensor;
     if (shape.kind == AreaShape::Kind::Box) {
       g.extent = {std::max(shape.size.x * abs_scale.x * 0.5f, kMinExtent), std::max(shape.size.y * abs_scale.y * 0.5f, kMinExtent)};
     } else {
@@ -365,31 +419,41 @@ void PhysicsWorld::SyncArea(Area& area) {
       g.center = RotateByRadians(t.TransformPoint(Vec3(area.offset)).xy() - bt.position().xy(), -body_angle);
       g.angle = t.rotation() * kDegToRad - body_angle;
     }
+    b2Rot local_turn(g.angle);
+    g.angle_sin = local_turn.s;
+    g.angle_cos = local_turn.c;
 
     const Area::Geometry& b = area.built_;
-    bool same = area.fixture_ && area.fixture_body_ == target && b.kind == g.kind && b.sensor == g.sensor &&
+    bool same = area.in_physics_ && area.fixture_body_ == target && b.kind == g.kind && b.sensor == g.sensor &&
                 Near(b.extent, g.extent) && Near(b.center, g.center) && Near(b.angle, g.angle);
     if (!same) {
       DropFixture(area);
-      b2PolygonShape box;
-      b2CircleShape circle;
-      b2FixtureDef def;
-      if (g.kind == AreaShape::Kind::Box) {
-        box.SetAsBox(g.extent.x, g.extent.y, ToB2(g.center), g.angle);
-        def.shape = &box;
-      } else {
-        circle.m_radius = g.extent.x;
-        circle.m_p = ToB2(g.center);
-        def.shape = &circle;
+      if (!sensor) {
+        b2PolygonShape box;
+        b2CircleShape circle;
+        b2FixtureDef def;
+        if (g.kind == AreaShape::Kind::Box) {
+          box.SetAsBox(g.extent.x, g.extent.y, ToB2(g.center), g.angle);
+          def.shape = &box;
+        } else {
+          circle.m_radius = g.extent.x;
+          circle.m_p = ToB2(g.center);
+          def.shape = &circle;
+        }
+        def.density = kSolidDensity;
+        def.userData.pointer = reinterpret_cast<std::uintptr_t>(&area);
+        area.fixture_ = target->CreateFixture(&def);
       }
-      def.isSensor = g.sensor;
-      def.density = g.sensor ? 0 : kSolidDensity;
-      def.userData.pointer = reinterpret_cast<std::uintptr_t>(&area);
       area.built_layer_ = ClampLayer(object.layer);
       area.built_filter_generation_ = filter_generation_;
-      area.fixture_ = target->CreateFixture(&def);
       area.fixture_body_ = target;
       area.built_ = g;
+      area.in_physics_ = true;
+      if (owner) {
+        area.carrier_ = owner;
+        owner->areas_.push_back(&area);
+      }
+      triggers_->MarkMoved(area);
     }
     area.seen_valid_ = true;
     area.seen_version_ = version;
@@ -400,10 +464,11 @@ void PhysicsWorld::SyncArea(Area& area) {
     area.seen_trigger_ = area.is_trigger;
   }
   int layer = ClampLayer(object.layer);
-  if (area.fixture_ && (layer != area.built_layer_ || area.built_filter_generation_ != filter_generation_)) {
+  if (area.in_physics_ && (layer != area.built_layer_ || area.built_filter_generation_ != filter_generation_)) {
     area.built_layer_ = layer;
     area.built_filter_generation_ = filter_generation_;
-    area.fixture_->Refilter();
+    if (area.fixture_) area.fixture_->Refilter();
+    triggers_->Refilter(area);
   }
 }
 
@@ -416,6 +481,7 @@ void PhysicsWorld::PullBodies() {
     Vec2 p = FromB2(b->GetPosition());
     float angle = b->GetAngle();
     if (p == body->synced_position_ && angle == body->synced_angle_) continue;
+    MarkAreasMoved(*body);
     Transform& t = body->object().transform;
     t.SetPosition(Vec3(p.x, p.y, t.position().z));
     if (angle != body->synced_angle_) t.SetRotation(angle * kRadToDeg);
@@ -427,88 +493,62 @@ void PhysicsWorld::PullBodies() {
 
 // --- Triggers ----------------------------------------------------------------------------------
 
-void PhysicsWorld::FindTriggerPairs() {
-  found_.clear();
-  for (Area* area : areas_) {
-    b2Fixture* fixture = area->fixture_;
-    if (!fixture || !area->built_.sensor) continue;
-    b2Body* body = fixture->GetBody();
-    const b2Transform& xf = body->GetTransform();
-    b2AABB box;
-    fixture->GetShape()->ComputeAABB(&box, xf, 0);
-    auto visit = [&](b2Fixture* other_fixture) {
-      Area* other = AreaOf(other_fixture);
-      b2Body* other_body = other_fixture->GetBody();
-      // Areas of one body never touch each other; two triggers are tested from the older one.
-      if (other == area || other_body == body) return true;
-      if (other->built_.sensor && other->id_ < area->id_) return true;
-      if (!LayersCollide(area->built_layer_, other->built_layer_)) return true;
-      if (!b2TestOverlap(fixture->GetShape(), 0, other_fixture->GetShape(), 0, xf, other_body->GetTransform())) return true;
-      if (area->id_ < other->id_)
-        found_.push_back({area->id_, other->id_, area, other});
-      else
-        found_.push_back({other->id_, area->id_, other, area});
-      return true;
-    };
-    QueryFn<decltype(visit)> query(visit);
-    world_->QueryAABB(&query, box);
-  }
-  std::sort(found_.begin(), found_.end());
-
-  // Exits, then enters, then stays, each in pair order.
-  events_.clear();
-  for (Contact kind : {Contact::Exit, Contact::Enter, Contact::Stay}) {
-    std::size_t i = 0, k = 0;
-    while (i < pairs_.size() || k < found_.size()) {
-      if (k == found_.size() || (i < pairs_.size() && pairs_[i] < found_[k])) {
-        if (kind == Contact::Exit) events_.push_back({kind, Ref<Area>(pairs_[i].a), Ref<Area>(pairs_[i].b)});
-        ++i;
-      } else if (i == pairs_.size() || found_[k] < pairs_[i]) {
-        if (kind == Contact::Enter) events_.push_back({kind, Ref<Area>(found_[k].a), Ref<Area>(found_[k].b)});
-        ++k;
-      } else {
-        if (kind == Contact::Stay) events_.push_back({kind, Ref<Area>(found_[k].a), Ref<Area>(found_[k].b)});
-        ++i;
-        ++k;
-      }
-    }
-  }
-  pairs_.swap(found_);
+void PhysicsWorld::MarkAreasMoved(const Body& body) {
+  for (Area* area : body.areas_) triggers_->MarkMoved(*area);
 }
 
 void PhysicsWorld::DeliverTriggerEvents() {
-  // Hooks may create and destroy objects, or even free some (a scene loaded at once): every
-  // target is checked through its Ref before each call.
-  auto send = [](Contact kind, SceneObject& to, Area& other) {
+  // Hooks may create and destroy objects, or even free some (a scene loaded at once): an area
+  // freed meanwhile is noted by UnregisterArea, and both areas are checked before each call.
+  auto send = [](TriggerContact kind, SceneObject& to, Area& other) {
     switch (kind) {
-      case Contact::Enter: to.SendTriggerEnter(other); break;
-      case Contact::Stay: to.SendTriggerStay(other); break;
-      case Contact::Exit: to.SendTriggerExit(other); break;
+      case TriggerContact::Enter: to.SendTriggerEnter(other); break;
+      case TriggerContact::Stay: to.SendTriggerStay(other); break;
+      case TriggerContact::Exit: to.SendTriggerExit(other); break;
     }
   };
-  auto deliver = [&send](Contact kind, const Ref<Area>& self, const Ref<Area>& other) {
-    Area* a = self.get();
-    Area* b = other.get();
-    if (!a || !b) return;
-    SceneObject& own = a->object();
-    send(kind, own, *b);
-    if (!(a = self.get()) || !(b = other.get())) return;
-    SceneObject& body_object = a->body_object();
-    if (&body_object != &own) send(kind, body_object, *b);
+  auto live = [this](const Area* a, const Area* b) {
+    return freed_while_delivering_.empty() ||
+           (!freed_while_delivering_.count(a) && !freed_while_delivering_.count(b));
   };
-  for (std::size_t i = 0; i < events_.size(); ++i) {
-    const TriggerEvent& e = events_[i];
-    deliver(e.kind, e.a, e.b);
-    deliver(e.kind, e.b, e.a);
+  auto deliver = [&](TriggerContact kind, Area* self, Area* other) {
+    if (!live(self, other)) return;
+    SceneObject& own = self->object();
+    send(kind, own, *other);
+    if (!live(self, other)) return;
+    SceneObject& body_object = self->body_object();
+    if (&body_object != &own) send(kind, body_object, *other);
+  };
+  delivering_ = true;
+  // Exits, then enters, then stays, each in pair order.
+  for (TriggerContact kind : {TriggerContact::Exit, TriggerContact::Enter, TriggerContact::Stay}) {
+    const std::vector<TriggerEvent>& events = triggers_->events(kind);
+    for (std::size_t i = 0; i < events.size(); ++i) {
+      // Large scenes spread their objects over more memory than the caches hold: ask for the
+      // areas a few hooks ahead, and for their objects once the areas are near. (Only while no
+      // area was freed, so every pointer read is still live.)
+      if (i + kPrefetchAreas < events.size()) {
+        __builtin_prefetch(events[i + kPrefetchAreas].a);
+        __builtin_prefetch(events[i + kPrefetchAreas].b);
+      }
+      if (i + kPrefetchObjects < events.size() && freed_while_delivering_.empty()) {
+        __builtin_prefetch(&events[i + kPrefetchObjects].a->object());
+        __builtin_prefetch(&events[i + kPrefetchObjects].b->object());
+      }
+      const TriggerEvent e = events[i];
+      deliver(kind, e.a, e.b);
+      deliver(kind, e.b, e.a);
+    }
   }
-  events_.clear();
+  delivering_ = false;
+  freed_while_delivering_.clear();
 }
 
 // --- Queries -----------------------------------------------------------------------------------
 
 bool PhysicsWorld::Reportable(const Area& area, std::uint32_t layer_mask) const {
   const SceneObject& object = area.object();
-  return area.fixture_ && area.enabled && object.active_in_hierarchy() && (LayerBit(object.layer) & layer_mask) != 0 &&
+  return area.in_physics_ && area.enabled && object.active_in_hierarchy() && (LayerBit(object.layer) & layer_mask) != 0 &&
          (queries_hit_triggers || !area.is_trigger);
 }
 
@@ -520,17 +560,41 @@ std::optional<RayHit> PhysicsWorld::Raycast(Vec2 origin, Vec2 direction, float m
   Vec2 end = origin + direction * (max_distance / length);
   std::optional<RayHit> best;
   float best_fraction = 2;
-  auto visit = [&](b2Fixture* fixture, const b2Vec2& point, const b2Vec2& normal, float fraction) -> float {
-    Area* area = AreaOf(fixture);
+  auto consider = [&](Area* area, const b2Vec2& point, const b2Vec2& normal, float fraction) -> float {
     if (!Reportable(*area, layer_mask)) return -1.0f;
-    // Of two hits at the same distance the older area wins, whatever order Box2D reports them in.
+    // Of two hits at the same distance the older area wins, whatever order they are found in.
     if (best && fraction == best_fraction && best->area->id_ < area->id_) return fraction;
     best = RayHit{area, FromB2(point), FromB2(normal), fraction * max_distance};
     best_fraction = fraction;
     return fraction;
   };
+  // Solids through Box2D's world, then triggers through the trigger broad-phase, up to the solid.
+  auto visit = [&](b2Fixture* fixture, const b2Vec2& point, const b2Vec2& normal, float fraction) {
+    return consider(AreaOf(fixture), point, normal, fraction);
+  };
   RayFn<decltype(visit)> callback(visit);
   world_->RayCast(&callback, ToB2(origin), ToB2(end));
+  if (!queries_hit_triggers) return best;
+
+  const b2BroadPhase& triggers = triggers_->broad_phase();
+  auto visit_trigger = [&](const b2RayCastInput& input, int proxy) -> float {
+    Area* area = static_cast<Area*>(triggers.GetUserData(proxy));
+    if (!area->built_.sensor) return input.maxFraction;
+    TriggerPairs::ShapeBuffer buffer;
+    b2RayCastOutput output;
+    if (!TriggerPairs::ShapeOf(*area, buffer).RayCast(&output, input, TriggerPairs::TransformOf(*area), 0))
+      return input.maxFraction;
+    float fraction = output.fraction;
+    b2Vec2 point = (1.0f - fraction) * input.p1 + fraction * input.p2;
+    float clip = consider(area, point, output.normal, fraction);
+    return clip < 0 ? input.maxFraction : clip;
+  };
+  ProxyRayFn<decltype(visit_trigger)> trigger_callback(visit_trigger);
+  b2RayCastInput input;
+  input.p1 = ToB2(origin);
+  input.p2 = ToB2(end);
+  input.maxFraction = best ? best_fraction : 1.0f;
+  triggers.RayCast(&trigger_callback, input);
   return best;
 }
 
@@ -541,41 +605,50 @@ std::optional<RayHit> PhysicsWorld::Linecast(Vec2 from, Vec2 to, std::uint32_t l
 
 std::vector<Area*> PhysicsWorld::OverlapCircle(Vec2 center, float radius, std::uint32_t layer_mask) {
   if (!(radius > 0)) return OverlapPoint(center, layer_mask);
-  SyncIfStale();
-  std::vector<Area*> out;
   b2CircleShape circle;
   circle.m_radius = radius;
   b2Transform at;
   at.Set(ToB2(center), 0);
+  b2AABB box;
+  box.lowerBound = b2Vec2(center.x - radius, center.y - radius);
+  box.upperBound = b2Vec2(center.x + radius, center.y + radius);
+  return Overlapping(box, layer_mask, [&](const b2Shape& shape, const b2Transform& xf) {
+    return b2TestOverlap(&circle, 0, &shape, 0, at, xf);
+  });
+}
+
+std::vector<Area*> PhysicsWorld::OverlapPoint(Vec2 point, std::uint32_t layer_mask) {
+  b2Vec2 p = ToB2(point);
+  b2AABB box;
+  box.lowerBound = box.upperBound = p;
+  return Overlapping(box, layer_mask, [&](const b2Shape& shape, const b2Transform& xf) { return shape.TestPoint(xf, p); });
+}
+
+std::vector<Area*> PhysicsWorld::Overlapping(const b2AABB& box, std::uint32_t layer_mask,
+                                             const std::function<bool(const b2Shape&, const b2Transform&)>& touches) {
+  SyncIfStale();
+  std::vector<Area*> out;
   auto visit = [&](b2Fixture* fixture) {
     Area* area = AreaOf(fixture);
-    if (Reportable(*area, layer_mask) &&
-        b2TestOverlap(&circle, 0, fixture->GetShape(), 0, at, fixture->GetBody()->GetTransform()))
+    if (Reportable(*area, layer_mask) && touches(*fixture->GetShape(), fixture->GetBody()->GetTransform()))
       out.push_back(area);
     return true;
   };
   QueryFn<decltype(visit)> query(visit);
-  b2AABB box;
-  box.lowerBound = b2Vec2(center.x - radius, center.y - radius);
-  box.upperBound = b2Vec2(center.x + radius, center.y + radius);
   world_->QueryAABB(&query, box);
-  std::sort(out.begin(), out.end(), [](const Area* a, const Area* b) { return a->id_ < b->id_; });
-  return out;
-}
-
-std::vector<Area*> PhysicsWorld::OverlapPoint(Vec2 point, std::uint32_t layer_mask) {
-  SyncIfStale();
-  std::vector<Area*> out;
-  b2Vec2 p = ToB2(point);
-  auto visit = [&](b2Fixture* fixture) {
-    Area* area = AreaOf(fixture);
-    if (Reportable(*area, layer_mask) && fixture->TestPoint(p)) out.push_back(area);
-    return true;
-  };
-  QueryFn<decltype(visit)> query(visit);
-  b2AABB box;
-  box.lowerBound = box.upperBound = p;
-  world_->QueryAABB(&query, box);
+  if (queries_hit_triggers) {
+    const b2BroadPhase& triggers = triggers_->broad_phase();
+    auto visit_trigger = [&](int proxy) {
+      Area* area = static_cast<Area*>(triggers.GetUserData(proxy));
+      TriggerPairs::ShapeBuffer buffer;
+      if (area->built_.sensor && Reportable(*area, layer_mask) &&
+          touches(TriggerPairs::ShapeOf(*area, buffer), TriggerPairs::TransformOf(*area)))
+        out.push_back(area);
+      return true;
+    };
+    ProxyQueryFn<decltype(visit_trigger)> trigger_query(visit_trigger);
+    triggers.Query(&trigger_query, box);
+  }
   std::sort(out.begin(), out.end(), [](const Area* a, const Area* b) { return a->id_ < b->id_; });
   return out;
 }

@@ -3,8 +3,10 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/math.h"
@@ -12,12 +14,18 @@
 #include "platform/physics/layers.h"
 #include "platform/ref.h"
 
+class b2Body;
+class b2Fixture;
+class b2Shape;
 class b2World;
+struct b2AABB;
+struct b2Transform;
 
 namespace grapnel {
 
 class Body;
 class Scene;
+class TriggerPairs;
 
 /// The closest area a ray met.
 struct RayHit {
@@ -32,8 +40,9 @@ struct RayHit {
 /// before every step the world syncs with them (creating, rebuilding or removing fixtures, and
 /// pushing transforms game code changed), then steps, pulls moving bodies back into their
 /// transforms and computes trigger contacts itself, for every pair of overlapping areas of which
-/// one is a trigger, whatever the body types. Overlap uses Box2D's test, in which boxes carry a
-/// skin of 0.01: boxes nearer than that count as touching.
+/// one is a trigger, whatever the body types. Trigger pairs persist between steps: only areas
+/// that moved are tested again. Overlap is Box2D's, in which boxes carry a skin of 0.01: boxes
+/// nearer than that count as touching.
 class PhysicsWorld {
  public:
   static constexpr float kFixedStep = 0.02f;
@@ -92,19 +101,6 @@ class PhysicsWorld {
   friend class Area;
   friend class Body;
 
-  struct Pair {
-    std::uint64_t a_id = 0, b_id = 0;
-    Area* a = nullptr;
-    Area* b = nullptr;
-    friend bool operator<(const Pair& l, const Pair& r) {
-      return l.a_id != r.a_id ? l.a_id < r.a_id : l.b_id < r.b_id;
-    }
-  };
-  enum class Contact { Enter, Stay, Exit };
-  struct TriggerEvent {
-    Contact kind;
-    Ref<Area> a, b;
-  };
   class ContactFilter;
 
   void RegisterArea(Area& area);
@@ -118,10 +114,15 @@ class PhysicsWorld {
   void DropFixture(Area& area);
   void DropOwnBody(Area& area);
   void PullBodies();
-  void FindTriggerPairs();
+  /// Marks every area built on the body as moved for the trigger pairs.
+  void MarkAreasMoved(const Body& body);
   void DeliverTriggerEvents();
   void SyncIfStale();
   bool Reportable(const Area& area, std::uint32_t layer_mask) const;
+  /// The reportable areas whose shape `touches` accepts among those whose box meets `box`, in
+  /// registration order.
+  std::vector<Area*> Overlapping(const b2AABB& box, std::uint32_t layer_mask,
+                                 const std::function<bool(const b2Shape&, const b2Transform&)>& touches);
   /// Box2D's contact filter: the layer matrix for solid contacts.
   bool FixturesCollide(b2Fixture* a, b2Fixture* b) const;
 
@@ -141,10 +142,11 @@ class PhysicsWorld {
   bool stale_ = true;
   double accumulator_ = 0;
   std::uint64_t steps_taken_ = 0;
-  /// Touching pairs after the last step, sorted; `found_` is the next step's, reused.
-  std::vector<Pair> pairs_;
-  std::vector<Pair> found_;
-  std::vector<TriggerEvent> events_;
+  std::unique_ptr<TriggerPairs> triggers_;
+  /// While the hooks of a step are delivered, the areas freed meanwhile (their hooks are skipped;
+  /// an address is only reused by an area that no pending hook names).
+  bool delivering_ = false;
+  std::unordered_set<const Area*> freed_while_delivering_;
 };
 
 }  // namespace grapnel

@@ -164,6 +164,8 @@ TEST(Sim, RefusalsExitWithTwo) {
   std::ofstream(bad) << "0 tap 1 2\n1 wiggle\n";
   std::filesystem::path missing = std::filesystem::temp_directory_path() / "grapnel_missing_click.txt";
   std::ofstream(missing) << "0.5 click Canvas/Nowhere\n";
+  std::filesystem::path endless = std::filesystem::temp_directory_path() / "grapnel_endless_input.txt";
+  std::ofstream(endless) << "0 tap 1 2\n1e300 key space\n";
   struct Case {
     std::vector<std::string> args;
     const char* message;
@@ -174,6 +176,10 @@ TEST(Sim, RefusalsExitWithTwo) {
       {{"--scene", "Sample", "--dump", "Nobody.position"}, "no object named 'Nobody'"},
       {{"--scene", "Sample", "--input", missing.string()}, "Canvas/Nowhere"},
       {{"--scene", "Sample", "--dt", "-1"}, "--dt"},
+      // Runs that would never end.
+      {{"--scene", "Sample", "--input", endless.string()}, "grapnel_endless_input.txt:2: a line starts with a time"},
+      {{"--scene", "Sample", "--seconds", "1e300"}, "--seconds takes a number from 0 to 3600 seconds"},
+      {{"--scene", "Sample", "--dt", "1e-300"}, "--dt takes a number from 0.001 to 1 seconds"},
   };
   for (const Case& c : cases) {
     SimResult r = Sim(c.args);
@@ -182,6 +188,7 @@ TEST(Sim, RefusalsExitWithTwo) {
   }
   std::filesystem::remove(bad);
   std::filesystem::remove(missing);
+  std::filesystem::remove(endless);
 }
 
 }  // namespace

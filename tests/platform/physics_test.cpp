@@ -1,7 +1,9 @@
 // Physics world tests: trigger contacts of every body type, layers, bodies, stepping and queries.
+#include <box2d/box2d.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -215,6 +217,191 @@ TEST_F(PhysicsTest, HookThatClonesAnObjectInsideTheTrigger) {
   EXPECT_EQ(log, (Log{"Zone enter Spark", "Spark enter Zone", "Zone stay Visitor"}));
 }
 
+// Areas shuffled about for many steps, some still, some turned: every step's hooks are exactly
+// those of a brute-force test of every pair with Box2D's overlap test, in pair order (exits,
+// then enters, then stays), whatever stayed in place, moved a hair or jumped.
+TEST_F(PhysicsTest, TriggerHooksMatchABruteForceTestOfEveryPair) {
+  struct Placed {
+    SceneObject* object;
+    bool circle, trigger;
+    float size;  // a circle's radius or a box's half side
+    Vec2 at;
+    float degrees;
+    int layer;
+  };
+  world().SetLayersCollide(1, 2, false);
+  std::uint32_t state = 7;
+  auto next = [&state] {
+    state = state * 1664525u + 1013904223u;
+    return static_cast<float>(state >> 8) / static_cast<float>(1u << 24);
+  };
+  auto name_of = [](int i) {
+    std::string name = "A";
+    name += std::to_string(i);
+    return name;
+  };
+  constexpr int kAreas = 40;
+  constexpr float kField = 8;
+  const float kTurns[] = {0, 0, 90, 30};
+  std::vector<Placed> areas;
+  for (int i = 0; i < kAreas; ++i) {
+    Placed p{nullptr, i % 3 == 0, next() < 0.5f, 0.2f + next() * 0.8f, {next() * kField, next() * kField}, 0, i % 3};
+    std::string name = name_of(i);
+    p.object = p.circle ? Circle(name, p.at, p.size, p.trigger) : Box(name, p.at, {2 * p.size, 2 * p.size}, p.trigger);
+    p.object->layer = p.layer;
+    Record(p.object);
+    areas.push_back(p);
+  }
+  using Touching = std::vector<std::pair<int, int>>;
+  auto brute_force = [&] {
+    Touching out;
+    for (int i = 0; i < kAreas; ++i) {
+      for (int j = i + 1; j < kAreas; ++j) {
+        const Placed& a = areas[i];
+        const Placed& b = areas[j];
+        if (!(a.trigger || b.trigger) || !world().LayersCollide(a.layer, b.layer)) continue;
+        b2CircleShape circles[2];
+        b2PolygonShape boxes[2];
+        const b2Shape* shapes[2];
+        b2Transform xf[2];
+        for (int k = 0; k < 2; ++k) {
+          const Placed& p = k == 0 ? a : b;
+          circles[k].m_radius = p.size;
+          boxes[k].SetAsBox(p.size, p.size);
+          shapes[k] = p.circle ? static_cast<const b2Shape*>(&circles[k]) : &boxes[k];
+          xf[k].Set(b2Vec2(p.at.x, p.at.y), p.degrees * kDegToRad);
+        }
+        if (b2TestOverlap(shapes[0], 0, shapes[1], 0, xf[0], xf[1])) out.emplace_back(i, j);
+      }
+    }
+    return out;
+  };
+  Touching before;
+  for (int step = 0; step < 60; ++step) {
+    SCOPED_TRACE("step " + std::to_string(step));
+    for (Placed& p : areas) {
+      float roll = next();
+      if (roll < 0.15f) {
+        p.at = {next() * kField, next() * kField};  // a jump
+      } else if (roll < 0.45f) {
+        p.at = p.at + Vec2{(next() - 0.5f) * 0.1f, (next() - 0.5f) * 0.1f};  // a hair
+      } else if (roll < 0.5f && !p.circle) {
+        p.degrees = kTurns[static_cast<int>(next() * 4) % 4];
+      } else {
+        continue;  // still
+      }
+      p.object->transform.SetPosition(p.at);
+      p.object->transform.SetRotation(p.degrees);
+    }
+    log.clear();
+    Steps(1);
+    Touching now = brute_force();
+    Log expected;
+    auto note = [&](const char* hook, const std::pair<int, int>& pair) {
+      std::string a = name_of(pair.first), b = name_of(pair.second);
+      expected.push_back(a + " " + hook + " " + b);
+      expected.push_back(b + " " + hook + " " + a);
+    };
+    auto in = [](const Touching& list, const std::pair<int, int>& pair) {
+      return std::binary_search(list.begin(), list.end(), pair);
+    };
+    for (const auto& pair : before)
+      if (!in(now, pair)) note("exit", pair);
+    for (const auto& pair : now)
+      if (!in(before, pair)) note("enter", pair);
+    for (const auto& pair : now)
+      if (in(before, pair)) note("stay", pair);
+    ASSERT_EQ(log, expected);
+    before = now;
+  }
+}
+
+class ChangesWhileTouching
+    : public PhysicsTest,
+      public ::testing::WithParamInterface<std::pair<const char*, const char*>> {};
+
+// A change to one area of a touching pair that keeps them touching is a stay, never an exit and
+// a new enter; one that ends the touch is an exit.
+TEST_P(ChangesWhileTouching, StayOrExit) {
+  std::string change = GetParam().first;
+  SceneObject* zone = Box("Zone", {0, 0}, {2, 2}, true);
+  SceneObject* visitor = Box("Visitor", {0.5f, 0});
+  Record(zone);
+  Steps(1);
+  ASSERT_EQ(log, (Log{"Zone enter Visitor"}));
+  log.clear();
+  if (change == "grow") visitor->GetComponent<BoxArea>()->size = {1.5f, 1.5f};
+  if (change == "move a hair") visitor->transform.SetPosition({0.51f, 0});
+  if (change == "turn") visitor->transform.SetRotation(45);
+  if (change == "become a trigger") visitor->GetComponent<Area>()->is_trigger = true;
+  if (change == "move to a filtered layer") {
+    world().SetLayersCollide(0, 5, false);
+    visitor->layer = 5;
+  }
+  if (change == "zone turns solid") zone->GetComponent<Area>()->is_trigger = false;
+  if (change == "shrink out of reach") {
+    visitor->transform.SetPosition({1.5f, 0});
+    visitor->GetComponent<BoxArea>()->size = {0.5f, 0.5f};
+  }
+  Steps(1);
+  EXPECT_EQ(log, (Log{std::string("Zone ") + GetParam().second + " Visitor"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Physics, ChangesWhileTouching,
+                         ::testing::Values(std::pair{"grow", "stay"}, std::pair{"move a hair", "stay"},
+                                           std::pair{"turn", "stay"}, std::pair{"become a trigger", "stay"},
+                                           std::pair{"move to a filtered layer", "exit"},
+                                           std::pair{"zone turns solid", "exit"},
+                                           std::pair{"shrink out of reach", "exit"}));
+
+// Motion that Box2D makes (a falling body) and motion of a body by its transform both carry the
+// trigger areas on that body into and out of contacts.
+TEST_F(PhysicsTest, BodiesCarryTheirTriggerAreasIntoContacts) {
+  SceneObject* crate = Box("Crate", {0, 3}, {1, 1}, true);
+  crate->AddComponent<Body>();  // dynamic, falls
+  Record(Box("Floor", {0, 0}, {4, 1}));
+  SceneObject* holder = scene().CreateObject("Holder");
+  AddBody(holder, "kinematic");
+  SceneObject* sensor = Circle("Sensor", {0, 0}, 0.5f, true);
+  sensor->transform.SetParent(holder);
+  holder->transform.SetPosition({10, 0});
+  Record(Box("Wall", {20, 0}));
+  Steps(60);
+  EXPECT_EQ(std::count(log.begin(), log.end(), "Floor enter Crate"), 1);
+  EXPECT_EQ(std::count(log.begin(), log.end(), "Wall enter Sensor"), 0);
+  log.clear();
+  holder->transform.SetPosition({20, 0});
+  Steps(1);
+  EXPECT_EQ(std::count(log.begin(), log.end(), "Wall enter Sensor"), 1);
+  holder->transform.SetPosition({10, 0});
+  Steps(1);
+  EXPECT_EQ(std::count(log.begin(), log.end(), "Wall exit Sensor"), 1);
+}
+
+// A hook that frees objects at once (as a scene load does): the hooks still pending for the freed
+// areas are skipped, and the survivor hears each exit once.
+TEST_F(PhysicsTest, HookThatFreesObjectsSkipsTheirPendingHooks) {
+  Recorder* r = Record(Box("Zone", {0, 0}, {2, 2}, true));
+  Ref<SceneObject> first(Box("First", {0, 0}));
+  Ref<SceneObject> second(Box("Second", {0.5f, 0}));
+  Record(first.get());
+  Record(second.get());
+  r->action = [&](const std::string& hook, Area& other) {
+    if (hook != "enter" || other.object().name != "First") return;
+    scene().Destroy(first.get());
+    scene().Destroy(second.get());
+    scene().FlushDestroys();
+  };
+  Steps(2);
+  EXPECT_FALSE(first);
+  EXPECT_FALSE(second);
+  ASSERT_EQ(log.size(), 3u);
+  EXPECT_EQ(log[0], "Zone enter First");
+  std::sort(log.begin() + 1, log.end());
+  EXPECT_EQ(log[1], "Zone exit First");
+  EXPECT_EQ(log[2], "Zone exit Second");
+}
+
 // --- Layers ---------------------------------------------------------------------------------------
 
 TEST_F(PhysicsTest, LayerMatrixFiltersTriggers) {
@@ -316,6 +503,8 @@ class CarriedAreas : public PhysicsTest, public ::testing::WithParamInterface<co
 // and as a child of a moved body.
 TEST_P(CarriedAreas, TransformMoveCarriesTheArea) {
   std::string kind = GetParam();
+  bool trigger = kind.ends_with(", trigger");
+  if (trigger) kind.resize(kind.size() - std::string(", trigger").size());
   SceneObject* mover = scene().CreateObject("Mover");
   SceneObject* shape_holder = mover;
   if (kind == "static body" || kind == "kinematic body") AddBody(mover, kind == "static body" ? "static" : "kinematic");
@@ -323,7 +512,7 @@ TEST_P(CarriedAreas, TransformMoveCarriesTheArea) {
     AddBody(mover, "static");
     shape_holder = scene().CreateObject("Child", mover);
   }
-  shape_holder->AddComponent<BoxArea>();
+  shape_holder->AddComponent<BoxArea>()->is_trigger = trigger;
   Steps(1);
   EXPECT_EQ(world().OverlapPoint({0, 0}).size(), 1u);
   mover->transform.SetPosition({5, 3});
@@ -335,7 +524,9 @@ TEST_P(CarriedAreas, TransformMoveCarriesTheArea) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Physics, CarriedAreas,
-                         ::testing::Values("no body", "static body", "kinematic body", "child of static body"));
+                         ::testing::Values("no body", "static body", "kinematic body", "child of static body",
+                                           "no body, trigger", "kinematic body, trigger",
+                                           "child of static body, trigger"));
 
 TEST_F(PhysicsTest, ShapeFollowsScaleOffsetAndFieldChanges) {
   SceneObject* o = Box("Wall", {0, 0}, {1, 1});
@@ -418,6 +609,14 @@ TEST_F(PhysicsTest, RaycastAndLinecast) {
   EXPECT_EQ(hit->area->object().name, "Far");
   EXPECT_NEAR(hit->distance, 9.5f, 1e-3f);
   EXPECT_FALSE(world().Linecast({0, 0}, {4, 0}));
+  // A trigger behind a solid is not hit, nor one the ray starts in.
+  world().queries_hit_triggers = true;
+  hit = world().Raycast({20, 0}, {-1, 0});
+  ASSERT_TRUE(hit);
+  EXPECT_EQ(hit->area->object().name, "Far");
+  hit = world().Raycast({3, 0}, {1, 0});
+  ASSERT_TRUE(hit);
+  EXPECT_EQ(hit->area->object().name, "Near");
 }
 
 TEST_F(PhysicsTest, OverlapCircleAndPoint) {
