@@ -7,7 +7,7 @@
 #include "enemies/bats_attack.h"
 #include "enemies/eye_of_evils.h"
 #include "enemies/spikes.h"
-#include "game/pending_classes.h"
+#include "enemies/the_skeletons.h"
 #include "game/store_keys.h"
 #include "level/manager.h"
 #include "platform/anim/animator.h"
@@ -172,11 +172,11 @@ void Chapter2Boss::SpawnMinion() {
   // An exploding eye sinks along its down axis: away from the hero, like the spawn point.
   if (minion->GetComponent<EyeOfEvils>()) minion->transform.SetUp(dir);
   // A skeleton is aimed at the hero at once, so its own search for him is skipped.
-  if (Component* skeleton = GetPending(*minion, pending::kTheSkeletons)) {
+  if (TheSkeletons* skeleton = minion->GetComponent<TheSkeletons>()) {
     Player* hero = Plyy.get();
-    SetPendingField(*skeleton, pending::kTheSkeletonsTheTarget, Value(hero ? &hero->object() : nullptr));
-    SetPendingField(*skeleton, pending::kTheSkeletonsThePlayerr, Value(static_cast<Component*>(hero)));
-    SetPendingField(*skeleton, pending::kTheSkeletonsTarget, Value(true));
+    skeleton->TheTarget = hero ? &hero->object() : nullptr;
+    skeleton->thePlayerr = hero;
+    skeleton->Target = true;
   }
 }
 
@@ -237,8 +237,7 @@ void Chapter2Boss::KillBoss() {
 
 void Chapter2Boss::ClearMinions() {
   // Skeletons leave by their own death (an effect where each stood).
-  for (Component* skeleton : FindAllPending(scene(), pending::kTheSkeletonsDestroyThis))
-    CallPending(*skeleton, pending::kTheSkeletonsDestroyThis);
+  for (TheSkeletons* skeleton : scene().FindAll<TheSkeletons>()) skeleton->DestroyThis();
   // A spike that burns out loses its component; its object still goes at its own time.
   for (Spikes* spike : scene().FindAll<Spikes>())
     if (spike->TimeToDestroy != 0) scene().DestroyComponent(spike);

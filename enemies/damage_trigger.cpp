@@ -5,6 +5,7 @@
 #include "enemies/enemy.h"
 #include "enemies/handing_enemy.h"
 #include "enemies/spikes.h"
+#include "enemies/the_skeletons.h"
 #include "game/contact_names.h"
 #include "game/pending_classes.h"
 #include "platform/engine.h"
@@ -64,7 +65,7 @@ void DamageTrigger::KillWhatIsIn(Area& other) {
   if (enemy* walker = body.GetComponent<enemy>(); walker && !walker->Target) Kill(body, death_effect, &body);
   // 2. Attacking bats and 3. skeletons.
   if (body.GetComponent<BatsAttack>()) Kill(body, death_effect, &body);
-  if (GetPending(body, pending::kTheSkeletons)) Kill(body, death_effect, &body);
+  if (body.GetComponent<TheSkeletons>()) Kill(body, death_effect, &body);
   // 4. A hanging enemy goes with everything it hangs from.
   if (HandingEnemy* hanging = body.GetComponent<HandingEnemy>()) Kill(body, death_effect, hanging->holderofAll.get());
   // 5. A breakable spike, with its own effect when it has one.

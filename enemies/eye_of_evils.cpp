@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <vector>
 
+#include "enemies/the_skeletons.h"
 #include "game/contact_names.h"
 #include "game/hazard_rules.h"
-#include "game/pending_classes.h"
 #include "platform/debug_draw.h"
 #include "platform/engine.h"
 #include "platform/physics/area.h"
@@ -82,7 +82,7 @@ void EyeOfEvils::Explode() {
     }
     for (SceneObject* o : reached) {
       if (Player* hero = o->GetComponent<Player>()) hero->KillPlayer();
-      if (GetPending(*o, pending::kTheSkeletons))
+      if (o->GetComponent<TheSkeletons>())
         if (Body* body = o->GetComponent<Body>()) body->AddImpulse(kSkeletonToss);
     }
   }

@@ -8,6 +8,9 @@
 #include "enemies/eye_of_evils.h"
 #include "enemies/handing_enemy.h"
 #include "enemies/spikes.h"
+#include "enemies/skeleton_weapon.h"
+#include "enemies/the_skeletons.h"
+#include "enemies/the_skeletons_saved_for_ray.h"
 #include "platform/class_info.h"
 
 namespace grapnel {
@@ -20,6 +23,9 @@ void RegisterEnemyClasses(ClassRegistry& registry) {
   registry.Register<HandingEnemy>();
   registry.Register<EyeOfEvils>();
   registry.Register<Spikes>();
+  registry.Register<TheSkeletons>();
+  registry.Register<TheSkeletonsSavedForRay>();
+  registry.Register<SkeletonWeapon>();
 }
 
 }  // namespace grapnel

@@ -5,7 +5,7 @@ namespace grapnel {
 
 class ClassRegistry;
 
-/// enemy, DamageTrigger.
+/// enemy, DamageTrigger, TheSkeletons, TheSkeletonsSavedForRay, SkeletonWeapon.
 void RegisterEnemyClasses(ClassRegistry& registry);
 
 }  // namespace grapnel

@@ -10,15 +10,8 @@ namespace grapnel {
 namespace {
 
 constexpr PendingMember kTable[] = {
-    pending::kTrapsDoGate,       pending::kTrapsIsFan,   pending::kTrapsPushPower,
-    pending::kTrapsArrowIs,      pending::kTrapsImpactEffect, pending::kTheSkeletons,
-    pending::kChapter3BossManGetDamaged,
-    // Door guards.
-    pending::kTheSkeletonsDontEnter, pending::kTheSkeletonsGoingLeft, pending::kTheSkeletonsInside,
-    pending::kTheSkeletonsHeInside, pending::kTheSkeletonsSwordTrigger,
-    // The chapter 2 boss's minions.
-    pending::kTheSkeletonsTheTarget, pending::kTheSkeletonsThePlayerr, pending::kTheSkeletonsTarget,
-    pending::kTheSkeletonsDestroyThis,
+    pending::kTrapsDoGate,  pending::kTrapsIsFan,        pending::kTrapsPushPower,
+    pending::kTrapsArrowIs, pending::kTrapsImpactEffect, pending::kChapter3BossManGetDamaged,
 };
 
 const char* KindName(PendingMember::Kind kind) {

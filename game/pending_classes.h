@@ -45,35 +45,9 @@ inline constexpr PendingMember kTrapsPushPower{"Traps", "PushPower", PendingMemb
 inline constexpr PendingMember kTrapsArrowIs{"Traps", "ArrowIs", PendingMember::Kind::Field, FieldKind::Bool};
 inline constexpr PendingMember kTrapsImpactEffect{"Traps", "ImpactEffect", PendingMember::Kind::Field, FieldKind::Object};
 
-// Victims of a damage trigger; the exploding eye tosses skeletons too.
-inline constexpr PendingMember kTheSkeletons{"TheSkeletons", "", PendingMember::Kind::Class};
-
 // The chapter 3 boss: the hook's hits on its spikes damage it.
 inline constexpr PendingMember kChapter3BossManGetDamaged{"Chapter3BossMan", "GetDamaged",
                                                           PendingMember::Kind::Operation};
-
-// Skeleton guards that doors let in and out: the door reads where a guard is heading and whether
-// it is engaged, marks it inside, and switches its weapon off while it hides.
-inline constexpr PendingMember kTheSkeletonsDontEnter{"TheSkeletons", "dontEnter", PendingMember::Kind::Field,
-                                                      FieldKind::Bool};
-inline constexpr PendingMember kTheSkeletonsGoingLeft{"TheSkeletons", "goingLeft", PendingMember::Kind::Field,
-                                                      FieldKind::Bool};
-inline constexpr PendingMember kTheSkeletonsInside{"TheSkeletons", "Inside", PendingMember::Kind::Field,
-                                                   FieldKind::Bool};
-inline constexpr PendingMember kTheSkeletonsHeInside{"TheSkeletons", "HeInside", PendingMember::Kind::Field,
-                                                     FieldKind::Bool};
-inline constexpr PendingMember kTheSkeletonsSwordTrigger{"TheSkeletons", "swordTrigger", PendingMember::Kind::Field,
-                                                         FieldKind::Object};
-
-// The chapter 2 boss's minions: a spawned skeleton is aimed at the hero; at the boss's death
-// skeletons go by their own DestroyThis.
-inline constexpr PendingMember kTheSkeletonsTheTarget{"TheSkeletons", "TheTarget", PendingMember::Kind::Field,
-                                                      FieldKind::Object};
-inline constexpr PendingMember kTheSkeletonsThePlayerr{"TheSkeletons", "thePlayerr", PendingMember::Kind::Field,
-                                                       FieldKind::Component};
-inline constexpr PendingMember kTheSkeletonsTarget{"TheSkeletons", "Target", PendingMember::Kind::Field,
-                                                   FieldKind::Bool};
-inline constexpr PendingMember kTheSkeletonsDestroyThis{"TheSkeletons", "DestroyThis", PendingMember::Kind::Operation};
 
 }  // namespace pending
 

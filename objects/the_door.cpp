@@ -2,8 +2,8 @@
 // door, and the guards that hide behind doors.
 #include "objects/the_door.h"
 
+#include "enemies/the_skeletons.h"
 #include "game/contact_names.h"
-#include "game/pending_classes.h"
 #include "platform/anim/animator.h"
 #include "platform/audio/audio_source.h"
 #include "platform/engine.h"
@@ -140,13 +140,13 @@ void TheDoor::OnTriggerEnter(Area& other) {
 
   // 2. A guard.
   if (!EnemyIn || body.name != kGuardName) return;
-  Component* guard = GetPending(body, pending::kTheSkeletons);
-  if (!guard || PendingBool(*guard, pending::kTheSkeletonsDontEnter)) return;
-  SceneObject* sword = PendingObject(*guard, pending::kTheSkeletonsSwordTrigger);
-  if (PendingBool(*guard, pending::kTheSkeletonsGoingLeft)) {
+  TheSkeletons* guard = body.GetComponent<TheSkeletons>();
+  if (!guard || guard->dontEnter) return;
+  SceneObject* sword = guard->swordTrigger.get();
+  if (guard->goingLeft) {
     // Walking in: he hides behind the door and cannot strike from inside.
-    SetPendingField(*guard, pending::kTheSkeletonsHeInside, Value(true));
-    if (PendingBool(*guard, pending::kTheSkeletonsInside)) return;
+    guard->HeInside = true;
+    if (guard->Inside) return;
     Fire(DoorAnim, kOpen);
     if (DoorSound) DoorSound->Play();
     SetSortingOrder(Hiders, kFrontGuardInside);
@@ -154,7 +154,7 @@ void TheDoor::OnTriggerEnter(Area& other) {
     if (sword) sword->SetActive(false);
   } else {
     // Walking out.
-    SetPendingField(*guard, pending::kTheSkeletonsHeInside, Value(false));
+    guard->HeInside = false;
     if (BeenInside) {
       Fire(DoorAnim, kOpen);
       if (DoorSound) DoorSound->Play();
@@ -166,9 +166,9 @@ void TheDoor::OnTriggerEnter(Area& other) {
 void TheDoor::OnTriggerExit(Area& other) {
   SceneObject& body = other.object();
   if (body.name == kGuardName) {
-    Component* guard = GetPending(body, pending::kTheSkeletons);
-    if (guard && !PendingBool(*guard, pending::kTheSkeletonsDontEnter)) {
-      if (!PendingBool(*guard, pending::kTheSkeletonsGoingLeft)) {
+    TheSkeletons* guard = body.GetComponent<TheSkeletons>();
+    if (guard && !guard->dontEnter) {
+      if (!guard->goingLeft) {
         SetSortingOrder(Hiders, kFrontGuardGone);
         BeenInside = false;
       }

@@ -1,7 +1,6 @@
 // The chapter 2 boss in the shipped Chapter2Boss template beside the real hero, hook and level
 // manager: level start, the patrol, the spawn point's facing, the wave chain, hook hits, the anger,
-// the death and what bad scene data does. Minions are made into templates in code; the skeleton
-// is a stand-in of this file until its class lands.
+// the death and what bad scene data does. Minions are made into templates in code.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -12,6 +11,7 @@
 #include "enemies/enemy.h"
 #include "enemies/eye_of_evils.h"
 #include "enemies/spikes.h"
+#include "enemies/the_skeletons.h"
 #include "game/store_keys.h"
 #include "platform/store.h"
 #include "platform/ui/slider.h"
@@ -19,25 +19,6 @@
 
 namespace grapnel::testing {
 namespace {
-
-// --- Stand-in skeleton: just the members the boss reaches ---------------------------------------
-
-class TheSkeletons : public Component {
-  GRAPNEL_COMPONENT(TheSkeletons)
- public:
-  Ref<SceneObject> TheTarget;
-  Ref<Player> thePlayerr;
-  bool Target = false;
-  static inline int destroyed = 0;
-  void DestroyThis() {
-    ++destroyed;
-    scene().Destroy(&object());
-  }
-};
-void TheSkeletons::Describe(ClassBuilder<TheSkeletons>& d) {
-  GRAPNEL_FIELDS(d, TheTarget, thePlayerr, Target);
-  GRAPNEL_OPERATIONS(d, DestroyThis);
-}
 
 // --- Fixture -------------------------------------------------------------------------------------
 
@@ -53,7 +34,6 @@ class Chapter2BossTest : public ObjectSceneTest {
                  "components": [{"class": "Chapter2Boss")" +
              (fields.empty() ? "" : ", " + fields) + "}]}" + arena_set + "}}");
     boss = &Get<Chapter2Boss>("Arena/Boss");
-    TheSkeletons::destroyed = 0;
   }
 
   /// A template of the given name carrying component T (none when T is Component).
@@ -242,7 +222,6 @@ TEST_F(Chapter2BossTest, DeathWinsStoresTheChapterAndClearsTheMinions) {
   EXPECT_TRUE(hero->GameWon);
   EXPECT_EQ(engine().store().GetInt(kNextChapterUnlockedKey), 2);
   EXPECT_EQ(engine().store().GetInt(kGameWonC2Key), 1);
-  EXPECT_EQ(TheSkeletons::destroyed, 2);
   EXPECT_EQ(Obj("BurningSpike").GetComponent<Spikes>(), nullptr) << "the burning spike loses its component";
   EXPECT_FALSE(Obj("BurningSpike").destroyed()) << "its object goes at its own time";
   EXPECT_NE(Obj("LevelSpike").GetComponent<Spikes>(), nullptr);

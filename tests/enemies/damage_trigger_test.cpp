@@ -7,6 +7,7 @@
 #include "enemies/enemy.h"
 #include "enemies/handing_enemy.h"
 #include "enemies/spikes.h"
+#include "enemies/the_skeletons.h"
 #include "platform/physics/area.h"
 #include "platform/physics/body.h"
 #include "tests/objects/object_scene.h"
@@ -16,10 +17,6 @@ namespace {
 
 // Stand-ins with the names and fields of victims that other parts of the game define; the
 // trigger reaches them by class name only.
-class TheSkeletons : public Component {
-  GRAPNEL_COMPONENT(TheSkeletons)
-};
-void TheSkeletons::Describe(ClassBuilder<TheSkeletons>&) {}
 
 class Traps : public Component {
   GRAPNEL_COMPONENT(Traps)

@@ -3,17 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "enemies/eye_of_evils.h"
+#include "enemies/the_skeletons.h"
 #include "platform/physics/body.h"
 #include "tests/objects/object_scene.h"
 
 namespace grapnel::testing {
 namespace {
-
-// The skeleton's stand-in: the eye reaches skeletons by class name until theirs is built.
-class TheSkeletons : public Component {
-  GRAPNEL_COMPONENT(TheSkeletons)
-};
-void TheSkeletons::Describe(ClassBuilder<TheSkeletons>&) {}
 
 /// An eye at (x, 0) that does not sink, with a 0.2 trigger circle and `fields` on its EyeOfEvils;
 /// "Boom" and "Puff" are its effect templates.
@@ -38,7 +33,7 @@ class EyeOfEvilsTest : public ObjectSceneTest {
     body->type = "dynamic";
     body->gravity_scale = 0;
     o->AddComponent<BoxArea>()->size = {0.5f, 0.5f};
-    o->AddComponent<TheSkeletons>();
+    o->AddComponent<TheSkeletons>()->enabled = false;  // only the toss moves it
     return body;
   }
   /// Clones of an effect the scene holds (inactive) as the original.

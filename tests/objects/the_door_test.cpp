@@ -9,25 +9,11 @@
 #include "platform/physics/area.h"
 #include "platform/physics/body.h"
 #include "platform/render/sprite_renderer.h"
+#include "enemies/the_skeletons.h"
 #include "tests/objects/object_scene.h"
 
 namespace grapnel::testing {
 namespace {
-
-// A stand-in with the skeleton's name and the fields a door reads and writes; doors reach guards
-// by class name only.
-class TheSkeletons : public Component {
-  GRAPNEL_COMPONENT(TheSkeletons)
- public:
-  bool Inside = false;
-  bool goingLeft = false;
-  bool HeInside = false;
-  bool dontEnter = false;
-  Ref<SceneObject> swordTrigger;
-};
-void TheSkeletons::Describe(ClassBuilder<TheSkeletons>& d) {
-  GRAPNEL_FIELDS(d, Inside, goingLeft, HeInside, dontEnter, swordTrigger);
-}
 
 constexpr Vec3 kDoorA{10, 0, 0};
 constexpr Vec3 kDoorB{16, 0, 0};
@@ -56,7 +42,6 @@ const char* kDoorObjects = R"(
 class DoorTest : public ObjectSceneTest {
  protected:
   void SetUp() override {
-    ClassRegistry::Global().Register<TheSkeletons>();
     LoadWith(kDoorObjects);
     a = &Get<TheDoor>("DoorPair/DoorA");
     b = &Get<TheDoor>("DoorPair/DoorB");
@@ -300,6 +285,7 @@ class GuardDoorTest : public DoorTest {
     guard_object->AddComponent<Body>()->type = "kinematic";
     guard_object->AddComponent<BoxArea>()->is_trigger = true;
     guard = guard_object->AddComponent<TheSkeletons>();
+    guard->enabled = false;  // the door alone moves it here
     sword = scene().CreateObject("Sword", guard_object);
     guard->swordTrigger = sword;
     door = &Get<TheDoor>("GuardDoor");
