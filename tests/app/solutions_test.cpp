@@ -1,6 +1,6 @@
 // Level solutions: every tests/solutions/NAME.input replays scene NAME to the load of the scene
-// that follows it; every chapter level scene loads; each built chapter chains to the menu with a
-// solution for every level.
+// that follows it; every chapter level scene loads and leaves a hero who waits at its start alone;
+// each built chapter chains to the menu with a solution for every level.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -72,6 +72,23 @@ TEST(Solutions, EveryChapterLevelLoads) {
     SimResult r = Sim({"--scene", scene, "--seconds", "0"});
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_TRUE(r.err.empty()) << r.err;
+  }
+}
+
+// Nothing in a level reaches the hero where he starts while the player reads the info screen and
+// lets it stand: a hazard that does would take a life before any play.
+TEST(Solutions, EveryChapterLevelLeavesAWaitingHeroAlone) {
+  constexpr const char* kWaitSeconds = "40";
+  for (const fs::path& level : FilesIn(kSceneDir, std::regex(R"(C\dLevel\d\.json)"))) {
+    const std::string scene = level.stem().string();
+    SCOPED_TRACE(scene);
+    SimResult start = Sim({"--scene", scene, "--seconds", "0", "--dump", "Manager.Lives"});
+    SimResult waited = Sim({"--scene", scene, "--seconds", kWaitSeconds, "--dump", "Manager.Lives,Player.KillOnce"});
+    ASSERT_EQ(start.status, 0) << start.err;
+    ASSERT_EQ(waited.status, 0) << waited.err;
+    const nlohmann::json after = nlohmann::json::parse(waited.out);
+    EXPECT_EQ(after.at("Manager.Lives"), nlohmann::json::parse(start.out).at("Manager.Lives"));
+    EXPECT_FALSE(after.at("Player.KillOnce").get<bool>());
   }
 }
 
