@@ -6,8 +6,8 @@
 #include "enemies/handing_enemy.h"
 #include "enemies/spikes.h"
 #include "enemies/the_skeletons.h"
+#include "enemies/traps.h"
 #include "game/contact_names.h"
-#include "game/pending_classes.h"
 #include "platform/engine.h"
 #include "platform/physics/area.h"
 #include "platform/scene.h"
@@ -75,8 +75,7 @@ void DamageTrigger::KillWhatIsIn(Area& other) {
     Kill(body, own_effect ? own_effect : death_effect, parent ? parent : &spike->object());
   }
   // 6. An arrow.
-  if (Component* trap = GetPending(body, pending::kTrapsArrowIs); trap && PendingBool(*trap, pending::kTrapsArrowIs))
-    Kill(body, PendingObject(*trap, pending::kTrapsImpactEffect), &trap->object());
+  if (Traps* trap = body.GetComponent<Traps>(); trap && trap->ArrowIs) Kill(body, trap->ImpactEffect.get(), &trap->object());
 }
 
 }  // namespace grapnel

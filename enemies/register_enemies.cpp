@@ -11,6 +11,7 @@
 #include "enemies/skeleton_weapon.h"
 #include "enemies/the_skeletons.h"
 #include "enemies/the_skeletons_saved_for_ray.h"
+#include "enemies/traps.h"
 #include "platform/class_info.h"
 
 namespace grapnel {
@@ -26,6 +27,7 @@ void RegisterEnemyClasses(ClassRegistry& registry) {
   registry.Register<TheSkeletons>();
   registry.Register<TheSkeletonsSavedForRay>();
   registry.Register<SkeletonWeapon>();
+  registry.Register<Traps>();
 }
 
 }  // namespace grapnel

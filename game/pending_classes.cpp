@@ -10,8 +10,7 @@ namespace grapnel {
 namespace {
 
 constexpr PendingMember kTable[] = {
-    pending::kTrapsDoGate,  pending::kTrapsIsFan,        pending::kTrapsPushPower,
-    pending::kTrapsArrowIs, pending::kTrapsImpactEffect, pending::kChapter3BossManGetDamaged,
+    pending::kChapter3BossManGetDamaged,
 };
 
 const char* KindName(PendingMember::Kind kind) {

@@ -37,14 +37,6 @@ struct PendingMember {
 
 namespace pending {
 
-// Traps: the hook toggles a hook gate; fans push as hard as the friend allows; arrows break on
-// damage triggers.
-inline constexpr PendingMember kTrapsDoGate{"Traps", "DoGate", PendingMember::Kind::Operation};
-inline constexpr PendingMember kTrapsIsFan{"Traps", "isFan", PendingMember::Kind::Field, FieldKind::Bool};
-inline constexpr PendingMember kTrapsPushPower{"Traps", "PushPower", PendingMember::Kind::Field, FieldKind::Float};
-inline constexpr PendingMember kTrapsArrowIs{"Traps", "ArrowIs", PendingMember::Kind::Field, FieldKind::Bool};
-inline constexpr PendingMember kTrapsImpactEffect{"Traps", "ImpactEffect", PendingMember::Kind::Field, FieldKind::Object};
-
 // The chapter 3 boss: the hook's hits on its spikes damage it.
 inline constexpr PendingMember kChapter3BossManGetDamaged{"Chapter3BossMan", "GetDamaged",
                                                           PendingMember::Kind::Operation};

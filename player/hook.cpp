@@ -3,7 +3,7 @@
 #include "player/hook.h"
 
 #include "game/contact_names.h"
-#include "game/pending_classes.h"
+#include "game/level_trap.h"
 #include "platform/physics/area.h"
 #include "player/player.h"
 
@@ -14,7 +14,7 @@ void Hook::Describe(ClassBuilder<Hook>& d) { GRAPNEL_FIELDS(d, Parent, play); }
 void Hook::OnTriggerEnter(Area& other) {
   SceneObject& body = other.object();
   if (body.name == kTriggerGateButtonCheckerName)
-    if (Component* gate = GetPending(body, pending::kTrapsDoGate)) CallPending(*gate, pending::kTrapsDoGate);
+    if (LevelTrap* gate = body.GetComponent<LevelTrap>()) gate->DoGate();
 }
 
 void Hook::OnTriggerStay(Area& other) {

@@ -7,7 +7,7 @@
 
 #include "game/game_hold.h"
 #include "game/hero_weapon.h"
-#include "game/pending_classes.h"
+#include "game/level_trap.h"
 #include "level/manager.h"
 #include "platform/anim/animator.h"
 #include "platform/audio/audio_source.h"
@@ -134,8 +134,8 @@ void Player::SetAnimal() {
   if (manager && manager->LiveDisplay) manager->LiveDisplay->text = std::to_string(manager->Lives);
 
   // Fans push as hard as the friend allows.
-  for (Component* trap : FindAllPending(scene(), pending::kTrapsIsFan))
-    if (PendingBool(*trap, pending::kTrapsIsFan)) SetPendingField(*trap, pending::kTrapsPushPower, Value(FanPushPower));
+  for (LevelTrap* trap : scene().FindAll<LevelTrap>())
+    if (trap->IsFan()) trap->SetPushPower(FanPushPower);
 }
 
 void Player::SetAnimalPanel(int Id) {

@@ -8,23 +8,13 @@
 #include "enemies/handing_enemy.h"
 #include "enemies/spikes.h"
 #include "enemies/the_skeletons.h"
+#include "enemies/traps.h"
 #include "platform/physics/area.h"
 #include "platform/physics/body.h"
 #include "tests/objects/object_scene.h"
 
 namespace grapnel::testing {
 namespace {
-
-// Stand-ins with the names and fields of victims that other parts of the game define; the
-// trigger reaches them by class name only.
-
-class Traps : public Component {
-  GRAPNEL_COMPONENT(Traps)
- public:
-  bool ArrowIs = false;
-  Ref<SceneObject> ImpactEffect;
-};
-void Traps::Describe(ClassBuilder<Traps>& d) { GRAPNEL_FIELDS(d, ArrowIs, ImpactEffect); }
 
 constexpr Vec3 kTriggerPos{10, 0, 0};
 constexpr const char* kDeathEffect = "DeathPuff";

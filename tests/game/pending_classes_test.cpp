@@ -24,27 +24,32 @@ TEST(PendingClasses, EveryEntryOfARegisteredClassNamesAMemberOfItsKind) {
   }
 }
 
-// A stand-in that has arrived with one member right and the others wrong.
-class Traps : public Component {
-  GRAPNEL_COMPONENT(Traps)
+// Entries for a class that has arrived with one member right and the others wrong.
+constexpr PendingMember kProbeFlag{"PendingProbe", "flag", PendingMember::Kind::Field, FieldKind::Bool};
+constexpr PendingMember kProbePower{"PendingProbe", "power", PendingMember::Kind::Field, FieldKind::Float};
+constexpr PendingMember kProbeToggle{"PendingProbe", "Toggle", PendingMember::Kind::Operation};
+constexpr PendingMember kProbeMissing{"PendingProbe", "missing", PendingMember::Kind::Field, FieldKind::Bool};
+
+class PendingProbe : public Component {
+  GRAPNEL_COMPONENT(PendingProbe)
  public:
-  int isFan = 0;  // declared int, the table expects bool
-  float PushPower = 0;
-  void DoGate(int) {}  // takes an argument, the table expects none
+  int flag = 0;  // declared int, the entry expects bool
+  float power = 0;
+  void Toggle(int) {}  // takes an argument, the entry expects none
 };
-void Traps::Describe(ClassBuilder<Traps>& d) {
-  GRAPNEL_FIELDS(d, isFan, PushPower);
-  GRAPNEL_OPERATIONS(d, DoGate);
+void PendingProbe::Describe(ClassBuilder<PendingProbe>& d) {
+  GRAPNEL_FIELDS(d, flag, power);
+  GRAPNEL_OPERATIONS(d, Toggle);
 }
 
 TEST(PendingClasses, TheCheckCatchesAMissingOrMistypedMember) {
   ClassRegistry registry;
-  EXPECT_EQ(CheckPendingMember(registry, pending::kTrapsIsFan), "") << "an unregistered class is not checked";
-  registry.Register<Traps>();
-  EXPECT_EQ(CheckPendingMember(registry, pending::kTrapsPushPower), "");
-  EXPECT_NE(CheckPendingMember(registry, pending::kTrapsIsFan), "");
-  EXPECT_NE(CheckPendingMember(registry, pending::kTrapsDoGate), "");
-  EXPECT_NE(CheckPendingMember(registry, pending::kTrapsArrowIs), "");  // not declared at all
+  EXPECT_EQ(CheckPendingMember(registry, kProbeFlag), "") << "an unregistered class is not checked";
+  registry.Register<PendingProbe>();
+  EXPECT_EQ(CheckPendingMember(registry, kProbePower), "");
+  EXPECT_NE(CheckPendingMember(registry, kProbeFlag), "");
+  EXPECT_NE(CheckPendingMember(registry, kProbeToggle), "");
+  EXPECT_NE(CheckPendingMember(registry, kProbeMissing), "");  // not declared at all
 }
 
 }  // namespace
