@@ -282,6 +282,26 @@ TEST_F(TrapsTest, AnExplosiveArrowThatHitsAWallKillsTheHeroWithinItsRadius) {
   }
 }
 
+TEST_F(TrapsTest, AFireArrowScattersOneTumblingFlameOfEachTemplateAndNoImpact) {
+  LoadWith(R"({"id": "arrow", "name": "Bolt", "position": [1, 5], "rotation": -90, "components": [
+      {"class": "Body", "type": "kinematic"}, {"class": "BoxArea", "size": [0.2, 0.2], "isTrigger": true},
+      {"class": "Traps", "ArrowIs": true, "FireArrow": true, "ArrowSpeed": 6, "ImpactEffect": "#impact",
+       "FirePoint": "#arrow", "firess": ["#flame", null, "#ember"]}]},
+    {"id": "impact", "name": "Impact", "active": false},
+    {"id": "flame", "name": "Flame", "position": [0, -40], "components": [{"class": "Body", "type": "kinematic"}]},
+    {"id": "ember", "name": "Ember", "position": [0, -40], "components": [{"class": "Body", "type": "kinematic"}]},
+    {"name": "Wall", "position": [3, 5], "components": [{"class": "BoxArea", "size": [0.4, 2]}]})");
+  Seconds(1.5f);
+  EXPECT_EQ(CountLive("Impact") - 1, 0) << "fire arrows leave no impact";
+  for (const char* name : {"Flame", "Ember"}) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(CountLive(name), 2) << "the original and one clone";
+    for (Body* body : scene().FindAll<Body>())
+      if (body->object().name == name && body->object().transform.position().y > -30)
+        EXPECT_EQ(body->body_type(), BodyType::Dynamic);
+  }
+}
+
 TEST_F(TrapsTest, ADropperWithWaitZeroDropsOneCloneEveryFrame) {
   LoadWith(TrapObject("Dropper", -20, R"("Droping": true, "Drop": "#rock", "Wait": 0, "positions": ["#spot"])") +
            R"(, {"id": "rock", "name": "Rock", "active": false}, {"id": "spot", "name": "Spot", "position": [-20, 8]})");
