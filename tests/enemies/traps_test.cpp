@@ -181,6 +181,16 @@ TEST_F(TrapsTest, AFanBlowsAndRestsAndPushesTheHeroOnlyWhileItBlows) {
   EXPECT_GT(hero->transform().position().y, rested + 0.5f);
 }
 
+TEST_F(TrapsTest, TheChosenFriendSetsEveryFansPushPowerAndNoOtherTraps) {
+  LoadWith(TrapObject("Fan", -20, R"("isFan": true, "WaitToStopPush": 1, "WaitToPush": 1)") + ", " +
+           TrapObject("Blade", -25, ""));
+  Frames(1);
+  hero->SetAnimal();
+  ASSERT_NE(hero->FanPushPower, 1) << "a friend whose push differs from the fan's start value";
+  EXPECT_FLOAT_EQ(Trap("Fan").PushPower, hero->FanPushPower);
+  EXPECT_FLOAT_EQ(Trap("Blade").PushPower, 0);
+}
+
 /// A shooter at (5, 0) whose turning head carries the muzzle, and the arrow it clones (far away).
 std::string ShooterScene(const std::string& arrow_fields = "") {
   return TrapObject("Shooter", 5,
