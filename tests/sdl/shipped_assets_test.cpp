@@ -33,6 +33,7 @@ constexpr NamingField kNamingFields[] = {
     {"LevelGate", "ThisSprite", Names::Picture},   {"Player", "Charcters", Names::Picture},
     {"SpecialItem", "them", Names::Picture},       {"AudioSource", "clip", Names::Sound},
     {"MusicUnDestroyer", "Musics", Names::Sound},
+    {"SpriteChange", "Sprites", Names::Picture},
 };
 
 std::vector<std::string> StemsIn(const std::string& folder) {
