@@ -36,7 +36,16 @@ const char* kSmallObjects = R"(
      {"class": "SpriteRenderer", "picture": "wall"},
      {"class": "SpriteChange", "ChangeSprite": true, "TheSprite": "#empty", "Sprites": [], "Wait": 0.5}]},
   {"name": "NoRenderer", "position": [28, 5], "components": [
-     {"class": "SpriteChange", "ChangeSprite": true, "Sprites": ["a", "b"], "Wait": 0.5}]}
+     {"class": "SpriteChange", "ChangeSprite": true, "Sprites": ["a", "b"], "Wait": 0.5}]},
+  {"id": "past", "name": "PastTheEnd", "position": [30, 5], "components": [
+     {"class": "SpriteRenderer", "picture": "wall"},
+     {"class": "SpriteChange", "ChangeSprite": true, "TheSprite": "#past", "Sprites": ["a", "b"], "Wait": 0.5, "count": 7}]},
+  {"id": "neg", "name": "BelowZero", "position": [32, 5], "components": [
+     {"class": "SpriteRenderer", "picture": "wall"},
+     {"class": "SpriteChange", "ChangeSprite": true, "TheSprite": "#neg", "Sprites": ["a", "b"], "Wait": 0.5, "count": -3}]},
+  {"id": "fast", "name": "EveryFrame", "position": [34, 5], "components": [
+     {"class": "SpriteRenderer", "picture": "wall"},
+     {"class": "SpriteChange", "ChangeSprite": true, "TheSprite": "#fast", "Sprites": ["a", "b"], "Wait": 0}]}
 )";
 
 class SmallObjectsTest : public ObjectSceneTest {
@@ -72,6 +81,17 @@ TEST_F(SmallObjectsTest, OnePictureOffOrMissingDataChangesNothing) {
   EXPECT_FALSE(Get<SpriteChange>("Off").IsInvoking("DoSpriteChange"));
   EXPECT_EQ(PictureOf("Empty"), "wall") << "no pictures: skipped";
   EXPECT_EQ(CountOf("NoRenderer"), 0) << "no renderer: skipped";
+}
+
+TEST_F(SmallObjectsTest, ACountOutsideTheListStartsOverAndNoWaitChangesEveryFrame) {
+  for (const char* name : {"PastTheEnd", "BelowZero"}) {
+    EXPECT_EQ(PictureOf(name), "a") << name;
+    EXPECT_EQ(CountOf(name), 1) << name;
+  }
+  for (const char* picture : {"b", "a", "b"}) {
+    Frames(1);
+    EXPECT_EQ(PictureOf("EveryFrame"), picture);
+  }
 }
 
 TEST_F(SmallObjectsTest, TorchAndBannerTemplatesShowEachOfTheirPictures) {
