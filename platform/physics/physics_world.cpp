@@ -24,9 +24,14 @@ constexpr float kMinExtent = 0.005f;
 constexpr float kGeometryTolerance = 1e-5f;
 /// Frame times that add up to a rounding error short of a step still take it.
 constexpr double kStepTolerance = 1e-6;
-/// How many hooks ahead delivery asks the memory for the areas, and then for their objects.
-constexpr std::size_t kPrefetchAreas = 8;
-constexpr std::size_t kPrefetchObjects = 4;
+/// How many hooks ahead delivery asks the memory for the areas, then for their objects, then for
+/// the objects' lists of components, then for the first components of those lists.
+constexpr std::size_t kPrefetchAreas = 16;
+constexpr std::size_t kPrefetchObjects = 12;
+constexpr std::size_t kPrefetchComponentLists = 8;
+constexpr std::size_t kPrefetchComponents = 4;
+/// How many components of an object delivery asks for ahead.
+constexpr std::size_t kPrefetchComponentsPerObject = 2;
 
 b2Vec2 ToB2(Vec2 v) { return b2Vec2(v.x, v.y); }
 Vec2 FromB2(const b2Vec2& v) { return {v.x, v.y}; }
@@ -603,9 +608,21 @@ void PhysicsWorld::DeliverTriggerEvents() {
         __builtin_prefetch(events[i + kPrefetchAreas].a);
         __builtin_prefetch(events[i + kPrefetchAreas].b);
       }
-      if (i + kPrefetchObjects < events.size() && freed_while_delivering_.empty()) {
-        __builtin_prefetch(&events[i + kPrefetchObjects].a->object());
-        __builtin_prefetch(&events[i + kPrefetchObjects].b->object());
+      if (freed_while_delivering_.empty()) {
+        if (i + kPrefetchObjects < events.size()) {
+          __builtin_prefetch(&events[i + kPrefetchObjects].a->object());
+          __builtin_prefetch(&events[i + kPrefetchObjects].b->object());
+        }
+        if (i + kPrefetchComponentLists < events.size()) {
+          __builtin_prefetch(events[i + kPrefetchComponentLists].a->object().components().data());
+          __builtin_prefetch(events[i + kPrefetchComponentLists].b->object().components().data());
+        }
+        if (i + kPrefetchComponents < events.size()) {
+          for (const Area* side : {events[i + kPrefetchComponents].a, events[i + kPrefetchComponents].b}) {
+            const auto& list = side->object().components();
+            for (std::size_t k = 0; k < list.size() && k < kPrefetchComponentsPerObject; ++k) __builtin_prefetch(list[k].get());
+          }
+        }
       }
       const TriggerEvent e = events[i];
       deliver(kind, e.a, e.b);
