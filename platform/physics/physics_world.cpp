@@ -151,7 +151,7 @@ PhysicsWorld::~PhysicsWorld() {
 void PhysicsWorld::MarkDirty(Area& area) {
   if (area.dirty_slot_ != Area::kNotDirty) return;
   area.dirty_slot_ = static_cast<std::uint32_t>(dirty_.size());
-  dirty_.push_back(&area);
+  dirty_.push_back({area.id_, &area});
 }
 
 void PhysicsWorld::SetOwner(Area& area, Body* owner) {
@@ -192,9 +192,9 @@ void PhysicsWorld::UnregisterArea(Area& area) {
   auto it = std::lower_bound(areas_.begin(), areas_.end(), area.id_, [](const Area* a, std::uint64_t id) { return a->id_ < id; });
   if (it != areas_.end() && *it == &area) areas_.erase(it);
   if (area.dirty_slot_ != Area::kNotDirty) {
-    Area* last = dirty_.back();
+    const DirtyArea last = dirty_.back();
     dirty_[area.dirty_slot_] = last;
-    last->dirty_slot_ = area.dirty_slot_;
+    last.area->dirty_slot_ = area.dirty_slot_;
     dirty_.pop_back();
     area.dirty_slot_ = Area::kNotDirty;
   }
@@ -329,10 +329,12 @@ void PhysicsWorld::Sync() {
   // In id order, as a pass over every area would take them: fixtures are made in the same order.
   syncing_.swap(dirty_);
   dirty_.clear();
-  for (Area* area : syncing_) area->dirty_slot_ = Area::kNotDirty;
+  for (const DirtyArea& d : syncing_) d.area->dirty_slot_ = Area::kNotDirty;
   SceneObject::NewPhysicsEpoch();
-  std::sort(syncing_.begin(), syncing_.end(), [](const Area* a, const Area* b) { return a->id_ < b->id_; });
-  for (Area* area : syncing_) SyncArea(*area);
+  // Changes are mostly heard in creation order already; such a list needs no sort.
+  auto by_id = [](const DirtyArea& a, const DirtyArea& b) { return a.id < b.id; };
+  if (!std::is_sorted(syncing_.begin(), syncing_.end(), by_id)) std::sort(syncing_.begin(), syncing_.end(), by_id);
+  for (const DirtyArea& d : syncing_) SyncArea(*d.area);
   syncing_.clear();
   // A dynamic body made only of triggers has no density; Box2D would leave it massless and deaf
   // to impulses, so such a body weighs one unit (what the game's pushes are tuned for).

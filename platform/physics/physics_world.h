@@ -144,9 +144,14 @@ class PhysicsWorld {
   /// In registration order, which is id order.
   std::vector<Area*> areas_;
   std::vector<Body*> bodies_;
+  /// An area to sync, with its id beside it so that ordering reads no area.
+  struct DirtyArea {
+    std::uint64_t id;
+    Area* area;
+  };
   /// The areas to sync at the next sync, in no order, and those being synced (in id order).
-  std::vector<Area*> dirty_;
-  std::vector<Area*> syncing_;
+  std::vector<DirtyArea> dirty_;
+  std::vector<DirtyArea> syncing_;
   /// An area or body registered since the last sync.
   bool stale_ = true;
   double accumulator_ = 0;
