@@ -14,7 +14,10 @@ float SafeDivide(float a, float b) { return b == 0 ? 0 : a / b; }
 std::uint64_t g_transform_stamp = 0;
 }  // namespace
 
-void Transform::Touch() { version_ = ++g_transform_stamp; }
+void Transform::Touch() {
+  version_ = ++g_transform_stamp;
+  owner_.NotePhysicsChange();
+}
 
 void Transform::SetLocalPosition(Vec3 p) { local_position_ = p; Touch(); }
 void Transform::SetLocalRotation(Vec3 e) { local_rotation_ = e; Touch(); }

@@ -60,7 +60,8 @@ class Transform {
  private:
   friend class SceneObject;
   friend class Scene;
-  /// Stamps the transform with a new value of one counter shared by all transforms.
+  /// Stamps the transform with a new value of one counter shared by all transforms, and tells
+  /// physics that this object and everything below it moved.
   void Touch();
 
   SceneObject& owner_;
