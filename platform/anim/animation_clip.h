@@ -1,6 +1,7 @@
 // AnimationClip: keyed property curves and timed events that one animator state plays.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -42,6 +43,9 @@ struct AnimationCurve {
 
   /// Linear between keys; clamped to the first and last values outside them.
   float Sample(float time) const;
+  /// The same value as Sample(time). `hint` (any value to begin with) keeps the index of the key
+  /// pair last used, so playback that moves forward finds its pair in a step instead of a search.
+  float Sample(float time, std::uint32_t* hint) const;
 };
 
 struct AnimationEvent {

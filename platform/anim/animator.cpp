@@ -355,11 +355,7 @@ float Animator::normalized_time() const {
   return static_cast<float>(clip->Loops() ? t : std::min(t, 1.0));
 }
 
-const AnimationClip* Animator::current_clip() const {
-  if (state_ < 0) return nullptr;
-  int clip = machine_->states[state_].clip;
-  return clip >= 0 ? &machine_->clips[clip] : nullptr;
-}
+const AnimationClip* Animator::current_clip() const { return clip_; }
 
 void Animator::Awake() {
   std::string error;
@@ -377,13 +373,15 @@ void Animator::Awake() {
 
 void Animator::Enter(int state) {
   state_ = state;
+  int clip = machine_->states[state].clip;
+  clip_ = clip >= 0 ? &machine_->clips[clip] : nullptr;
   time_ = 0;
   ++entries_;
   entry_pending_ = true;
 }
 
 bool Animator::FireEvents(double from, double to, bool include_from) {
-  const AnimationClip* clip = current_clip();
+  const AnimationClip* clip = clip_;
   if (!clip || clip->events.empty()) return true;
   const std::uint64_t entry = entries_;
   clip->ForEachEventCrossed(from, to, include_from, [&](const AnimationEvent& e) {
@@ -434,40 +432,102 @@ bool Animator::TakeTransition() {
   return false;
 }
 
-void Animator::ApplyPose() {
-  const AnimationClip* clip = current_clip();
-  if (!clip) return;
-  float t = clip->LocalTime(time_);
-  for (const AnimationCurve& curve : clip->curves) ApplyCurve(curve, curve.Sample(t));
+namespace {
+
+bool IsLocalTransformProperty(AnimatedProperty p) {
+  switch (p) {
+    case AnimatedProperty::LocalPositionX:
+    case AnimatedProperty::LocalPositionY:
+    case AnimatedProperty::LocalPositionZ:
+    case AnimatedProperty::LocalScaleX:
+    case AnimatedProperty::LocalScaleY:
+    case AnimatedProperty::RotationZ:
+      return true;
+    default:
+      return false;
+  }
 }
 
-void Animator::ApplyCurve(const AnimationCurve& curve, float value) {
-  SceneObject* target = curve.path.empty() ? &object() : object().FindChild(curve.path);
-  if (!target) return;
+/// The local position, rotation and scale that a run of curves on one target sets, written to
+/// the transform once when the run ends rather than once per curve.
+class PendingPose {
+ public:
+  void Set(Transform& target, AnimatedProperty property, float value) {
+    if (&target != target_) {
+      Flush();
+      target_ = &target;
+      position_ = target.local_position();
+      rotation_ = target.local_rotation();
+      scale_ = target.local_scale();
+    }
+    switch (property) {
+      case AnimatedProperty::LocalPositionX: Change(&position_.x, value, &position_changed_); break;
+      case AnimatedProperty::LocalPositionY: Change(&position_.y, value, &position_changed_); break;
+      case AnimatedProperty::LocalPositionZ: Change(&position_.z, value, &position_changed_); break;
+      case AnimatedProperty::LocalScaleX: Change(&scale_.x, value, &scale_changed_); break;
+      case AnimatedProperty::LocalScaleY: Change(&scale_.y, value, &scale_changed_); break;
+      case AnimatedProperty::RotationZ: Change(&rotation_.z, value, &rotation_changed_); break;
+      default: break;
+    }
+  }
+  /// Writes what changed; a value that stays as it was is not written, so a held pose does not
+  /// count as movement.
+  void Flush() {
+    if (!target_) return;
+    if (position_changed_) target_->SetLocalPosition(position_);
+    if (rotation_changed_) target_->SetLocalRotation(rotation_);
+    if (scale_changed_) target_->SetLocalScale(scale_);
+    target_ = nullptr;
+    position_changed_ = rotation_changed_ = scale_changed_ = false;
+  }
+
+ private:
+  static void Change(float* component, float value, bool* changed) {
+    if (*component != value) {
+      *component = value;
+      *changed = true;
+    }
+  }
+
+  Transform* target_ = nullptr;
+  Vec3 position_, rotation_, scale_;
+  bool position_changed_ = false, rotation_changed_ = false, scale_changed_ = false;
+};
+
+}  // namespace
+
+void Animator::ApplyPose() {
+  const AnimationClip* clip = clip_;
+  if (!clip) return;
+  float t = clip->LocalTime(time_);
+  PendingPose pose;
+  const std::size_t count = clip->curves.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    const AnimationCurve& curve = clip->curves[i];
+    float value = i < kHintedCurves ? curve.Sample(t, &key_hints_[i]) : curve.Sample(t);
+    SceneObject* target = curve.path.empty() ? &object() : object().FindChild(curve.path);
+    if (!target) continue;
+    if (IsLocalTransformProperty(curve.property)) {
+      pose.Set(target->transform, curve.property, value);
+    } else {
+      // Anything else may run hooks that read transforms, so they see the pose so far.
+      pose.Flush();
+      ApplyCurve(*target, curve, value);
+    }
+  }
+  pose.Flush();
+}
+
+void Animator::ApplyCurve(SceneObject& target_object, const AnimationCurve& curve, float value) {
+  SceneObject* target = &target_object;
   Transform& tr = target->transform;
   // Each write only when the value changes, so a held pose does not count as movement.
-  auto set_local_position = [&](int axis) {
-    Vec3 p = tr.local_position();
-    float* c = axis == 0 ? &p.x : axis == 1 ? &p.y : &p.z;
-    if (*c != value) {
-      *c = value;
-      tr.SetLocalPosition(p);
-    }
-  };
   auto set_position = [&](int axis) {
     Vec3 p = tr.position();
     float* c = axis == 0 ? &p.x : &p.y;
     if (*c != value) {
       *c = value;
       tr.SetPosition(p);
-    }
-  };
-  auto set_local_scale = [&](int axis) {
-    Vec3 s = tr.local_scale();
-    float* c = axis == 0 ? &s.x : &s.y;
-    if (*c != value) {
-      *c = value;
-      tr.SetLocalScale(s);
     }
   };
   auto set_color = [&](int channel) {
@@ -485,18 +545,8 @@ void Animator::ApplyCurve(const AnimationCurve& curve, float value) {
     }
   };
   switch (curve.property) {
-    case AnimatedProperty::LocalPositionX: set_local_position(0); break;
-    case AnimatedProperty::LocalPositionY: set_local_position(1); break;
-    case AnimatedProperty::LocalPositionZ: set_local_position(2); break;
     case AnimatedProperty::PositionX: set_position(0); break;
     case AnimatedProperty::PositionY: set_position(1); break;
-    case AnimatedProperty::LocalScaleX: set_local_scale(0); break;
-    case AnimatedProperty::LocalScaleY: set_local_scale(1); break;
-    case AnimatedProperty::RotationZ: {
-      Vec3 r = tr.local_rotation();
-      if (r.z != value) tr.SetLocalRotation(Vec3(r.x, r.y, value));
-      break;
-    }
     case AnimatedProperty::Active: {
       bool active = value >= kFlagThreshold;
       if (target->active_self() != active) target->SetActive(active);
@@ -515,6 +565,8 @@ void Animator::ApplyCurve(const AnimationCurve& curve, float value) {
         }
       break;
     }
+    default:  // the local position, rotation and scale, which PendingPose sets
+      break;
   }
 }
 
