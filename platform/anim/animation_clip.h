@@ -1,6 +1,8 @@
 // AnimationClip: keyed property curves and timed events that one animator state plays.
 #pragma once
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -25,6 +27,9 @@ enum class AnimatedProperty {
 /// The property a controller names ("localPosition.x", "color.a", "active"); false when unknown.
 bool ParseAnimatedProperty(std::string_view name, AnimatedProperty* out);
 
+/// Below this many whole loops LoopRemainder computes the remainder itself.
+constexpr double kExactLoopCount = 536870912.0;  // 2^29
+
 struct Keyframe {
   float time = 0;
   float value = 0;
@@ -44,8 +49,12 @@ struct AnimationCurve {
   /// Linear between keys; clamped to the first and last values outside them.
   float Sample(float time) const;
   /// The same value as Sample(time). `hint` (any value to begin with) keeps the index of the key
-  /// pair last used, so playback that moves forward finds its pair in a step instead of a search.
+  /// pair last used, so playback that moves forward finds its pair without a search.
   float Sample(float time, std::uint32_t* hint) const;
+  /// The index of the last key at or before `time`; needs first key time < `time` < last key time.
+  std::uint32_t KeyBefore(float time) const;
+  /// The value between key `i` and the next at a time between them.
+  float Between(std::uint32_t i, float time) const;
 };
 
 struct AnimationEvent {
@@ -72,5 +81,58 @@ struct AnimationClip {
   void ForEachEventCrossed(double from, double to, bool include_from,
                            const std::function<bool(const AnimationEvent&)>& fire) const;
 };
+
+/// Exactly std::fmod(seconds, length) for 0 < `length` <= `seconds`, without the library's
+/// remainder loop, which costs more than the rest of an animator's step. The whole loops are
+/// counted by a division that may be one off; the product and the differences below are exact
+/// (a float length times a count under 2^29 fits a double, and each difference is within a
+/// factor of two of its operands), and the final step puts the count right.
+inline double LoopRemainder(double seconds, float length) {
+  const double len = length;
+  const double quotient = seconds / len;
+  if (!(quotient < kExactLoopCount)) return std::fmod(seconds, len);
+  // Truncation is the floor here, as the quotient is positive, and cheaper than std::floor.
+  const double loops = static_cast<double>(static_cast<std::int64_t>(quotient));
+  double rest = seconds - loops * len;
+  if (rest < 0) rest += len;
+  else if (rest >= len) rest -= len;
+  return rest;
+}
+
+// Sampled for every curve of every animator on every step, so kept where the animator inlines it.
+inline float AnimationCurve::Between(std::uint32_t i, float time) const {
+  const Keyframe& a = keys[i];
+  const Keyframe& b = keys[i + 1];
+  if (a.step || b.time <= a.time) return a.value;
+  float u = (time - a.time) / (b.time - a.time);
+  return a.value + (b.value - a.value) * u;
+}
+
+inline float AnimationClip::LocalTime(double seconds) const {
+  if (seconds <= 0) return 0;
+  // Within the first loop the remainder is `seconds` itself.
+  if (Loops()) return static_cast<float>(seconds < length ? seconds : LoopRemainder(seconds, length));
+  return static_cast<float>(std::min(seconds, static_cast<double>(length)));
+}
+
+inline float AnimationCurve::Sample(float time, std::uint32_t* hint) const {
+  const std::size_t n = keys.size();
+  if (n == 0) return 0;
+  const Keyframe* k = keys.data();
+  if (time <= k[0].time) return k[0].value;
+  if (time >= k[n - 1].time) return k[n - 1].value;
+  // Within a loop time only moves forward, so the pair is mostly the last one or the next; the
+  // last key lies after `time`, so a key after the hint's next one exists.
+  std::uint32_t i = *hint;
+  if (i < n - 1 && k[i].time <= time) {
+    if (k[i + 1].time > time) return Between(i, time);
+    if (k[i + 2].time > time) {
+      *hint = i + 1;
+      return Between(i + 1, time);
+    }
+  }
+  *hint = KeyBefore(time);
+  return Between(*hint, time);
+}
 
 }  // namespace grapnel

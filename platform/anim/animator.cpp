@@ -407,9 +407,9 @@ void Animator::Update() {
   }
   double from = time_;
   time_ += step;
-  if (!FireEvents(from, time_, false)) return;
+  if (clip_ && !clip_->events.empty() && !FireEvents(from, time_, false)) return;
   ApplyPose();
-  if (TakeTransition()) {
+  if (!machine_->transitions.empty() && TakeTransition()) {
     entry_pending_ = false;
     if (!FireEvents(0, 0, true)) return;
     ApplyPose();
@@ -432,90 +432,57 @@ bool Animator::TakeTransition() {
   return false;
 }
 
-namespace {
-
-bool IsLocalTransformProperty(AnimatedProperty p) {
-  switch (p) {
-    case AnimatedProperty::LocalPositionX:
-    case AnimatedProperty::LocalPositionY:
-    case AnimatedProperty::LocalPositionZ:
-    case AnimatedProperty::LocalScaleX:
-    case AnimatedProperty::LocalScaleY:
-    case AnimatedProperty::RotationZ:
-      return true;
-    default:
-      return false;
-  }
-}
-
-/// The local position, rotation and scale that a run of curves on one target sets, written to
-/// the transform once when the run ends rather than once per curve.
-class PendingPose {
- public:
-  void Set(Transform& target, AnimatedProperty property, float value) {
-    if (&target != target_) {
-      Flush();
-      target_ = &target;
-      position_ = target.local_position();
-      rotation_ = target.local_rotation();
-      scale_ = target.local_scale();
-    }
-    switch (property) {
-      case AnimatedProperty::LocalPositionX: Change(&position_.x, value, &position_changed_); break;
-      case AnimatedProperty::LocalPositionY: Change(&position_.y, value, &position_changed_); break;
-      case AnimatedProperty::LocalPositionZ: Change(&position_.z, value, &position_changed_); break;
-      case AnimatedProperty::LocalScaleX: Change(&scale_.x, value, &scale_changed_); break;
-      case AnimatedProperty::LocalScaleY: Change(&scale_.y, value, &scale_changed_); break;
-      case AnimatedProperty::RotationZ: Change(&rotation_.z, value, &rotation_changed_); break;
-      default: break;
-    }
-  }
-  /// Writes what changed; a value that stays as it was is not written, so a held pose does not
-  /// count as movement.
-  void Flush() {
-    if (!target_) return;
-    if (position_changed_) target_->SetLocalPosition(position_);
-    if (rotation_changed_) target_->SetLocalRotation(rotation_);
-    if (scale_changed_) target_->SetLocalScale(scale_);
-    target_ = nullptr;
-    position_changed_ = rotation_changed_ = scale_changed_ = false;
-  }
-
- private:
-  static void Change(float* component, float value, bool* changed) {
-    if (*component != value) {
-      *component = value;
-      *changed = true;
-    }
-  }
-
-  Transform* target_ = nullptr;
-  Vec3 position_, rotation_, scale_;
-  bool position_changed_ = false, rotation_changed_ = false, scale_changed_ = false;
-};
-
-}  // namespace
-
 void Animator::ApplyPose() {
   const AnimationClip* clip = clip_;
   if (!clip) return;
-  float t = clip->LocalTime(time_);
-  PendingPose pose;
+  const float t = clip->LocalTime(time_);
   const std::size_t count = clip->curves.size();
   for (std::size_t i = 0; i < count; ++i) {
     const AnimationCurve& curve = clip->curves[i];
-    float value = i < kHintedCurves ? curve.Sample(t, &key_hints_[i]) : curve.Sample(t);
+    const float value = i < kHintedCurves ? curve.Sample(t, &key_hints_[i]) : curve.Sample(t);
     SceneObject* target = curve.path.empty() ? &object() : object().FindChild(curve.path);
     if (!target) continue;
-    if (IsLocalTransformProperty(curve.property)) {
-      pose.Set(target->transform, curve.property, value);
-    } else {
-      // Anything else may run hooks that read transforms, so they see the pose so far.
-      pose.Flush();
-      ApplyCurve(*target, curve, value);
+    // The local transform, which nearly every curve drives, is written here directly; each write
+    // only when the value changes, so a held pose does not count as movement.
+    Transform& tr = target->transform;
+    switch (curve.property) {
+      // Each new value is built whole rather than through a reference into a copy, which would
+      // make the copy pass through memory (a stall on every write).
+      case AnimatedProperty::LocalPositionX: {
+        Vec3 p = tr.local_position();
+        if (p.x != value) tr.SetLocalPosition(Vec3(value, p.y, p.z));
+        break;
+      }
+      case AnimatedProperty::LocalPositionY: {
+        Vec3 p = tr.local_position();
+        if (p.y != value) tr.SetLocalPosition(Vec3(p.x, value, p.z));
+        break;
+      }
+      case AnimatedProperty::LocalPositionZ: {
+        Vec3 p = tr.local_position();
+        if (p.z != value) tr.SetLocalPosition(Vec3(p.x, p.y, value));
+        break;
+      }
+      case AnimatedProperty::LocalScaleX: {
+        Vec3 s = tr.local_scale();
+        if (s.x != value) tr.SetLocalScale(Vec3(value, s.y, s.z));
+        break;
+      }
+      case AnimatedProperty::LocalScaleY: {
+        Vec3 s = tr.local_scale();
+        if (s.y != value) tr.SetLocalScale(Vec3(s.x, value, s.z));
+        break;
+      }
+      case AnimatedProperty::RotationZ: {
+        Vec3 r = tr.local_rotation();
+        if (r.z != value) tr.SetLocalRotation(Vec3(r.x, r.y, value));
+        break;
+      }
+      default:
+        ApplyCurve(*target, curve, value);
+        break;
     }
   }
-  pose.Flush();
 }
 
 void Animator::ApplyCurve(SceneObject& target_object, const AnimationCurve& curve, float value) {
@@ -565,7 +532,7 @@ void Animator::ApplyCurve(SceneObject& target_object, const AnimationCurve& curv
         }
       break;
     }
-    default:  // the local position, rotation and scale, which PendingPose sets
+    default:  // the local position, rotation and scale, which ApplyPose sets itself
       break;
   }
 }

@@ -61,7 +61,8 @@ class Animator : public Component {
   /// Fires the events between two times of the current state; false when an event changed state.
   bool FireEvents(double from, double to, bool include_from);
   void ApplyPose();
-  /// Applies a curve's value to a property other than the local position, rotation and scale.
+  /// Applies a curve's value to a property other than the local position, rotation and scale
+  /// (which ApplyPose writes itself).
   void ApplyCurve(SceneObject& target, const AnimationCurve& curve, float value);
   /// Takes the first transition whose conditions hold, if any; false when none was taken.
   bool TakeTransition();
