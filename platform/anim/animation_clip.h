@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -75,6 +76,9 @@ struct AnimationClip {
   /// The clip time of playback `seconds` after the state began: wrapped when looping, held at the
   /// end otherwise.
   float LocalTime(double seconds) const;
+  /// The same value as LocalTime(seconds). `loop_start` (0 to begin with) keeps when the loop
+  /// last found began, so a step within the same loop costs a subtraction.
+  float LocalTime(double seconds, double* loop_start) const;
   /// Calls `fire` for each event that playback passes going from `from` to `to` seconds after the
   /// state began (`from` excluded unless `include_from`), in order, once per loop. Stops early
   /// when `fire` returns false.
@@ -99,6 +103,19 @@ inline double LoopRemainder(double seconds, float length) {
   return rest;
 }
 
+inline float AnimationClip::LocalTime(double seconds, double* loop_start) const {
+  if (seconds <= 0 || !Loops() || seconds < length) return LocalTime(seconds);
+  // The loop's start is a whole number of lengths, exact as LoopRemainder says; when `seconds`
+  // lies within that loop the difference is the remainder itself, exactly.
+  const double len = length;
+  const double rest = seconds - *loop_start;
+  if (rest >= 0 && rest < len) return static_cast<float>(rest);
+  const double found = LoopRemainder(seconds, length);
+  // Past the exact range the start would not be exact: leave it where no time lies within.
+  *loop_start = seconds / len < kExactLoopCount ? seconds - found : std::numeric_limits<double>::infinity();
+  return static_cast<float>(found);
+}
+
 // Sampled for every curve of every animator on every step, so kept where the animator inlines it.
 inline float AnimationCurve::Between(std::uint32_t i, float time) const {
   const Keyframe& a = keys[i];
@@ -117,19 +134,19 @@ inline float AnimationClip::LocalTime(double seconds) const {
 
 inline float AnimationCurve::Sample(float time, std::uint32_t* hint) const {
   const std::size_t n = keys.size();
-  if (n == 0) return 0;
   const Keyframe* k = keys.data();
+  std::uint32_t i = *hint;
+  // Within a loop time only moves forward, so the pair is mostly the one found last. Inside it,
+  // and after the first key, `time` is also before the last key: no clamping applies.
+  if (i + std::size_t{1} < n && k[i].time <= time && time < k[i + 1].time && k[0].time < time)
+    return Between(i, time);
+  if (n == 0) return 0;
   if (time <= k[0].time) return k[0].value;
   if (time >= k[n - 1].time) return k[n - 1].value;
-  // Within a loop time only moves forward, so the pair is mostly the last one or the next; the
-  // last key lies after `time`, so a key after the hint's next one exists.
-  std::uint32_t i = *hint;
-  if (i < n - 1 && k[i].time <= time) {
-    if (k[i + 1].time > time) return Between(i, time);
-    if (k[i + 2].time > time) {
-      *hint = i + 1;
-      return Between(i + 1, time);
-    }
+  // The last key lies after `time`, so a key after the hint's next one exists.
+  if (i < n - 1 && k[i].time <= time && k[i + 2].time > time) {
+    *hint = i + 1;
+    return Between(i + 1, time);
   }
   *hint = KeyBefore(time);
   return Between(*hint, time);

@@ -358,6 +358,7 @@ float Animator::normalized_time() const {
 const AnimationClip* Animator::current_clip() const { return clip_; }
 
 void Animator::Awake() {
+  clock_ = &engine().time;
   std::string error;
   if (!IsBlank(controller)) machine_ = SharedMachine(controller, &error);
   if (!machine_) {
@@ -373,6 +374,7 @@ void Animator::Awake() {
 
 void Animator::Enter(int state) {
   state_ = state;
+  loop_start_ = 0;
   int clip = machine_->states[state].clip;
   clip_ = clip >= 0 ? &machine_->clips[clip] : nullptr;
   time_ = 0;
@@ -399,7 +401,7 @@ bool Animator::FireEvents(double from, double to, bool include_from) {
 
 void Animator::Update() {
   if (state_ < 0) return;
-  float step = (unscaled_time ? engine().time.unscaled_delta() : engine().time.delta()) * speed;
+  float step = (unscaled_time ? clock_->unscaled_delta() : clock_->delta()) * speed;
   if (!(step > 0)) step = 0;
   if (entry_pending_) {
     entry_pending_ = false;
@@ -435,7 +437,7 @@ bool Animator::TakeTransition() {
 void Animator::ApplyPose() {
   const AnimationClip* clip = clip_;
   if (!clip) return;
-  const float t = clip->LocalTime(time_);
+  const float t = clip->LocalTime(time_, &loop_start_);
   const std::size_t count = clip->curves.size();
   for (std::size_t i = 0; i < count; ++i) {
     const AnimationCurve& curve = clip->curves[i];

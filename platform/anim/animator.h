@@ -17,6 +17,7 @@ struct AnimationClip;
 struct AnimationCurve;
 /// The parsed controller: clips, states and transitions (defined in animator.cpp).
 struct AnimatorMachine;
+class GameTime;
 
 /// Plays one clip per state and moves between states by its controller's transitions. The
 /// controller is JSON: clips (curves and events), states, the start state and transitions (from a
@@ -74,9 +75,13 @@ class Animator : public Component {
 
   // What every step reads comes first, next to the component's own fields and the speed, so a
   // step touches as few cache lines as it can.
+  /// The engine's clock, kept at creation: one read instead of three on every step.
+  const GameTime* clock_ = nullptr;
   /// The current state's clip, or null; points into `machine_`.
   const AnimationClip* clip_ = nullptr;
   double time_ = 0;
+  /// When the current loop of a looping clip began (see AnimationClip::LocalTime).
+  double loop_start_ = 0;
   /// Shared with every animator of the same controller text; never changed once parsed.
   std::shared_ptr<const AnimatorMachine> machine_;
   int state_ = -1;
