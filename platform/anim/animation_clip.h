@@ -28,9 +28,6 @@ enum class AnimatedProperty {
 /// The property a controller names ("localPosition.x", "color.a", "active"); false when unknown.
 bool ParseAnimatedProperty(std::string_view name, AnimatedProperty* out);
 
-/// Below this many whole loops LoopRemainder computes the remainder itself.
-constexpr double kExactLoopCount = 536870912.0;  // 2^29
-
 struct Keyframe {
   float time = 0;
   float value = 0;
@@ -85,6 +82,9 @@ struct AnimationClip {
   void ForEachEventCrossed(double from, double to, bool include_from,
                            const std::function<bool(const AnimationEvent&)>& fire) const;
 };
+
+/// Below this many whole loops LoopRemainder computes the remainder itself.
+constexpr double kExactLoopCount = 536870912.0;  // 2^29
 
 /// Exactly std::fmod(seconds, length) for 0 < `length` <= `seconds`, without the library's
 /// remainder loop, which costs more than the rest of an animator's step. The whole loops are
