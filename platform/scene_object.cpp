@@ -47,8 +47,9 @@ void SceneObject::HierarchyActivityChanged(bool was_active) {
 
 void SceneObject::NotePhysicsChangeBelow() {
   physics_noted_ = physics_epoch_;
-  for (std::size_t i = 0; i < components_.size(); ++i)
-    if (IsA<Area>(*components_[i])) static_cast<Area&>(*components_[i]).NoteChange();
+  if (has_areas_)
+    for (std::size_t i = 0; i < components_.size(); ++i)
+      if (IsA<Area>(*components_[i])) static_cast<Area&>(*components_[i]).NoteChange();
   for (SceneObject* child : transform.children()) child->NotePhysicsChange();
 }
 
@@ -78,6 +79,7 @@ Component* SceneObject::Attach(std::unique_ptr<Component> component) {
   c->object_ = this;
   c->class_index_ = detail::ComponentClassIndex(*c);
   c->has_update_ = c->HasUpdateStep();
+  if (IsA<Area>(*c)) has_areas_ = true;
   components_.push_back(std::move(component));
   HierarchyChanged();
   c->Attached();

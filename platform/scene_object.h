@@ -136,6 +136,8 @@ class SceneObject {
   std::uint64_t serial_ = next_serial_++;
   /// The physics epoch in which this object and its subtree were last noted as changed.
   std::uint64_t physics_noted_ = 0;
+  /// An area was ever attached here (never cleared: a stale true only costs a look).
+  bool has_areas_ = false;
   std::shared_ptr<Anchor> anchor_;
 };
 
