@@ -2,6 +2,7 @@
 #include "platform/scene_object.h"
 
 #include "platform/component.h"
+#include "platform/physics/area.h"
 #include "platform/scene.h"
 
 namespace grapnel {
@@ -44,12 +45,22 @@ void SceneObject::HierarchyActivityChanged(bool was_active) {
     OnBecameInactive();
 }
 
+void SceneObject::NotePhysicsChangeBelow() {
+  physics_noted_ = physics_epoch_;
+  if (has_areas_)
+    for (std::size_t i = 0; i < components_.size(); ++i)
+      if (IsA<Area>(*components_[i])) static_cast<Area&>(*components_[i]).NoteChange();
+  for (SceneObject* child : transform.children()) child->NotePhysicsChange();
+}
+
 void SceneObject::OnBecameActive() {
+  NotePhysicsChange();
   if (!scene_->live()) return;
   scene_->AwakenSubtree(*this, true);
 }
 
 void SceneObject::OnBecameInactive() {
+  NotePhysicsChange();
   for (std::size_t i = 0; i < components_.size(); ++i) {
     Component& c = *components_[i];
     scene_->sequences().StopAll(c);
@@ -68,6 +79,7 @@ Component* SceneObject::Attach(std::unique_ptr<Component> component) {
   c->object_ = this;
   c->class_index_ = detail::ComponentClassIndex(*c);
   c->has_update_ = c->HasUpdateStep();
+  if (IsA<Area>(*c)) has_areas_ = true;
   components_.push_back(std::move(component));
   HierarchyChanged();
   c->Attached();

@@ -105,6 +105,16 @@ class SceneObject {
 
   const std::shared_ptr<Anchor>& anchor() const { return anchor_; }
 
+  /// Tells physics that the place or activity of this object, and so of everything below it,
+  /// changed: its areas are synced again at the next physics sync. Physics syncs no other area,
+  /// so the transform and every change of activity call this.
+  void NotePhysicsChange() {
+    if (physics_noted_ != physics_epoch_) NotePhysicsChangeBelow();
+  }
+  /// Starts a new physics epoch: called by a physics sync once it has taken the areas noted so
+  /// far, so that the next change notes them again.
+  static void NewPhysicsEpoch() { ++physics_epoch_; }
+
  private:
   friend class Scene;
   friend class Transform;
@@ -116,11 +126,18 @@ class SceneObject {
   void HierarchyActivityChanged(bool was_active);
   void OnBecameActive();
   void OnBecameInactive();
+  void NotePhysicsChangeBelow();
 
   static inline std::uint64_t hierarchy_epoch_ = 1;
   static inline std::uint64_t next_serial_ = 0;
 
+  static inline std::uint64_t physics_epoch_ = 1;
+
   std::uint64_t serial_ = next_serial_++;
+  /// The physics epoch in which this object and its subtree were last noted as changed.
+  std::uint64_t physics_noted_ = 0;
+  /// An area was ever attached here (never cleared: a stale true only costs a look).
+  bool has_areas_ = false;
   std::shared_ptr<Anchor> anchor_;
 };
 

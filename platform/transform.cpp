@@ -9,16 +9,9 @@
 namespace grapnel {
 namespace {
 float SafeDivide(float a, float b) { return b == 0 ? 0 : a / b; }
-// One counter for every transform: a change anywhere gets a stamp larger than any before, so the
-// largest stamp up a parent chain changes whenever anything in the chain does.
-std::uint64_t g_transform_stamp = 0;
 }  // namespace
 
-void Transform::Touch() { version_ = ++g_transform_stamp; }
-
-void Transform::SetLocalPosition(Vec3 p) { local_position_ = p; Touch(); }
-void Transform::SetLocalRotation(Vec3 e) { local_rotation_ = e; Touch(); }
-void Transform::SetLocalScale(Vec3 s) { local_scale_ = s; Touch(); }
+void Transform::NotePhysicsChange() { owner_.NotePhysicsChange(); }
 
 Vec3 Transform::TransformPoint(Vec3 local) const {
   Vec3 s = lossy_scale();

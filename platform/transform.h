@@ -23,9 +23,10 @@ class Transform {
   Vec3 local_position() const { return local_position_; }
   Vec3 local_rotation() const { return local_rotation_; }
   Vec3 local_scale() const { return local_scale_; }
-  void SetLocalPosition(Vec3 p);
-  void SetLocalRotation(Vec3 euler_degrees);
-  void SetLocalScale(Vec3 s);
+  // Inline: animators set these for every animated object on every frame.
+  void SetLocalPosition(Vec3 p) { local_position_ = p; Touch(); }
+  void SetLocalRotation(Vec3 euler_degrees) { local_rotation_ = euler_degrees; Touch(); }
+  void SetLocalScale(Vec3 s) { local_scale_ = s; Touch(); }
 
   Vec3 position() const;
   /// World z rotation in degrees.
@@ -60,8 +61,17 @@ class Transform {
  private:
   friend class SceneObject;
   friend class Scene;
-  /// Stamps the transform with a new value of one counter shared by all transforms.
-  void Touch();
+  /// Stamps the transform with a new value of one counter shared by all transforms (a change
+  /// anywhere gets a stamp larger than any before, so the largest stamp up a parent chain changes
+  /// whenever anything in the chain does), and tells physics that this object and everything
+  /// below it moved.
+  void Touch() {
+    version_ = ++stamp_;
+    NotePhysicsChange();
+  }
+  void NotePhysicsChange();
+
+  static inline std::uint64_t stamp_ = 0;
 
   SceneObject& owner_;
   SceneObject* parent_ = nullptr;

@@ -47,21 +47,14 @@ float AnimationCurve::Sample(float time) const {
   if (keys.empty()) return 0;
   if (time <= keys.front().time) return keys.front().value;
   if (time >= keys.back().time) return keys.back().value;
-  // The last key at or before `time`; keys are sorted, so the next one is after it.
-  auto next = std::upper_bound(keys.begin(), keys.end(), time,
-                               [](float t, const Keyframe& k) { return t < k.time; });
-  const Keyframe& b = *next;
-  const Keyframe& a = *(next - 1);
-  if (a.step || b.time <= a.time) return a.value;
-  float u = (time - a.time) / (b.time - a.time);
-  return a.value + (b.value - a.value) * u;
+  return Between(KeyBefore(time), time);
 }
 
-float AnimationClip::LocalTime(double seconds) const {
-  if (seconds <= 0) return 0;
-  // Within the first loop fmod would return `seconds` itself; skipping it is exact and cheaper.
-  if (Loops()) return static_cast<float>(seconds < length ? seconds : std::fmod(seconds, static_cast<double>(length)));
-  return static_cast<float>(std::min(seconds, static_cast<double>(length)));
+std::uint32_t AnimationCurve::KeyBefore(float time) const {
+  // Keys are sorted: the first key after `time` follows the one sought.
+  auto next = std::upper_bound(keys.begin(), keys.end(), time,
+                               [](float t, const Keyframe& k) { return t < k.time; });
+  return static_cast<std::uint32_t>(next - keys.begin() - 1);
 }
 
 void AnimationClip::ForEachEventCrossed(double from, double to, bool include_from,

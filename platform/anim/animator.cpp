@@ -355,13 +355,10 @@ float Animator::normalized_time() const {
   return static_cast<float>(clip->Loops() ? t : std::min(t, 1.0));
 }
 
-const AnimationClip* Animator::current_clip() const {
-  if (state_ < 0) return nullptr;
-  int clip = machine_->states[state_].clip;
-  return clip >= 0 ? &machine_->clips[clip] : nullptr;
-}
+const AnimationClip* Animator::current_clip() const { return clip_; }
 
 void Animator::Awake() {
+  clock_ = &engine().time;
   std::string error;
   if (!IsBlank(controller)) machine_ = SharedMachine(controller, &error);
   if (!machine_) {
@@ -377,13 +374,16 @@ void Animator::Awake() {
 
 void Animator::Enter(int state) {
   state_ = state;
+  loop_start_ = 0;
+  int clip = machine_->states[state].clip;
+  clip_ = clip >= 0 ? &machine_->clips[clip] : nullptr;
   time_ = 0;
   ++entries_;
   entry_pending_ = true;
 }
 
 bool Animator::FireEvents(double from, double to, bool include_from) {
-  const AnimationClip* clip = current_clip();
+  const AnimationClip* clip = clip_;
   if (!clip || clip->events.empty()) return true;
   const std::uint64_t entry = entries_;
   clip->ForEachEventCrossed(from, to, include_from, [&](const AnimationEvent& e) {
@@ -401,7 +401,7 @@ bool Animator::FireEvents(double from, double to, bool include_from) {
 
 void Animator::Update() {
   if (state_ < 0) return;
-  float step = (unscaled_time ? engine().time.unscaled_delta() : engine().time.delta()) * speed;
+  float step = (unscaled_time ? clock_->unscaled_delta() : clock_->delta()) * speed;
   if (!(step > 0)) step = 0;
   if (entry_pending_) {
     entry_pending_ = false;
@@ -409,9 +409,9 @@ void Animator::Update() {
   }
   double from = time_;
   time_ += step;
-  if (!FireEvents(from, time_, false)) return;
+  if (clip_ && !clip_->events.empty() && !FireEvents(from, time_, false)) return;
   ApplyPose();
-  if (TakeTransition()) {
+  if (!machine_->transitions.empty() && TakeTransition()) {
     entry_pending_ = false;
     if (!FireEvents(0, 0, true)) return;
     ApplyPose();
@@ -435,39 +435,68 @@ bool Animator::TakeTransition() {
 }
 
 void Animator::ApplyPose() {
-  const AnimationClip* clip = current_clip();
+  const AnimationClip* clip = clip_;
   if (!clip) return;
-  float t = clip->LocalTime(time_);
-  for (const AnimationCurve& curve : clip->curves) ApplyCurve(curve, curve.Sample(t));
+  const float t = clip->LocalTime(time_, &loop_start_);
+  const std::size_t count = clip->curves.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    const AnimationCurve& curve = clip->curves[i];
+    const float value = i < kHintedCurves ? curve.Sample(t, &key_hints_[i]) : curve.Sample(t);
+    SceneObject* target = curve.path.empty() ? &object() : object().FindChild(curve.path);
+    if (!target) continue;
+    // The local transform, which nearly every curve drives, is written here directly; each write
+    // only when the value changes, so a held pose does not count as movement.
+    Transform& tr = target->transform;
+    switch (curve.property) {
+      // Each new value is built whole rather than through a reference into a copy, which would
+      // make the copy pass through memory (a stall on every write).
+      case AnimatedProperty::LocalPositionX: {
+        Vec3 p = tr.local_position();
+        if (p.x != value) tr.SetLocalPosition(Vec3(value, p.y, p.z));
+        break;
+      }
+      case AnimatedProperty::LocalPositionY: {
+        Vec3 p = tr.local_position();
+        if (p.y != value) tr.SetLocalPosition(Vec3(p.x, value, p.z));
+        break;
+      }
+      case AnimatedProperty::LocalPositionZ: {
+        Vec3 p = tr.local_position();
+        if (p.z != value) tr.SetLocalPosition(Vec3(p.x, p.y, value));
+        break;
+      }
+      case AnimatedProperty::LocalScaleX: {
+        Vec3 s = tr.local_scale();
+        if (s.x != value) tr.SetLocalScale(Vec3(value, s.y, s.z));
+        break;
+      }
+      case AnimatedProperty::LocalScaleY: {
+        Vec3 s = tr.local_scale();
+        if (s.y != value) tr.SetLocalScale(Vec3(s.x, value, s.z));
+        break;
+      }
+      case AnimatedProperty::RotationZ: {
+        Vec3 r = tr.local_rotation();
+        if (r.z != value) tr.SetLocalRotation(Vec3(r.x, r.y, value));
+        break;
+      }
+      default:
+        ApplyCurve(*target, curve, value);
+        break;
+    }
+  }
 }
 
-void Animator::ApplyCurve(const AnimationCurve& curve, float value) {
-  SceneObject* target = curve.path.empty() ? &object() : object().FindChild(curve.path);
-  if (!target) return;
+void Animator::ApplyCurve(SceneObject& target_object, const AnimationCurve& curve, float value) {
+  SceneObject* target = &target_object;
   Transform& tr = target->transform;
   // Each write only when the value changes, so a held pose does not count as movement.
-  auto set_local_position = [&](int axis) {
-    Vec3 p = tr.local_position();
-    float* c = axis == 0 ? &p.x : axis == 1 ? &p.y : &p.z;
-    if (*c != value) {
-      *c = value;
-      tr.SetLocalPosition(p);
-    }
-  };
   auto set_position = [&](int axis) {
     Vec3 p = tr.position();
     float* c = axis == 0 ? &p.x : &p.y;
     if (*c != value) {
       *c = value;
       tr.SetPosition(p);
-    }
-  };
-  auto set_local_scale = [&](int axis) {
-    Vec3 s = tr.local_scale();
-    float* c = axis == 0 ? &s.x : &s.y;
-    if (*c != value) {
-      *c = value;
-      tr.SetLocalScale(s);
     }
   };
   auto set_color = [&](int channel) {
@@ -485,18 +514,8 @@ void Animator::ApplyCurve(const AnimationCurve& curve, float value) {
     }
   };
   switch (curve.property) {
-    case AnimatedProperty::LocalPositionX: set_local_position(0); break;
-    case AnimatedProperty::LocalPositionY: set_local_position(1); break;
-    case AnimatedProperty::LocalPositionZ: set_local_position(2); break;
     case AnimatedProperty::PositionX: set_position(0); break;
     case AnimatedProperty::PositionY: set_position(1); break;
-    case AnimatedProperty::LocalScaleX: set_local_scale(0); break;
-    case AnimatedProperty::LocalScaleY: set_local_scale(1); break;
-    case AnimatedProperty::RotationZ: {
-      Vec3 r = tr.local_rotation();
-      if (r.z != value) tr.SetLocalRotation(Vec3(r.x, r.y, value));
-      break;
-    }
     case AnimatedProperty::Active: {
       bool active = value >= kFlagThreshold;
       if (target->active_self() != active) target->SetActive(active);
@@ -515,6 +534,8 @@ void Animator::ApplyCurve(const AnimationCurve& curve, float value) {
         }
       break;
     }
+    default:  // the local position, rotation and scale, which ApplyPose sets itself
+      break;
   }
 }
 

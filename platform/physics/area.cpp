@@ -17,6 +17,10 @@ void Area::Detach() {
   if (world_) world_->UnregisterArea(*this);
 }
 
+void Area::NoteChange() {
+  if (world_) world_->MarkDirty(*this);
+}
+
 SceneObject& Area::body_object() const { return owner_ ? owner_->object() : object(); }
 
 void BoxArea::Describe(ClassBuilder<BoxArea>& d) {

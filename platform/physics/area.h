@@ -27,7 +27,9 @@ struct AreaShape {
 };
 
 /// The base of BoxArea and CircleArea. An area takes part in physics while it is enabled and its
-/// object is active in the hierarchy; the world picks up every change at its next sync. Its shape
+/// object is active in the hierarchy; the world picks up every change at its next sync. The world
+/// syncs only areas it was told about (registered, moved, activity changed, body added or gone)
+/// and those whose plain fields (enabled, shape, offset, trigger, layer) differ from what it saw. Its shape
 /// is scaled by the object's lossy scale (absolute values). It moves with the Body on its own
 /// object or on the nearest ancestor; with no Body up the hierarchy it stands alone, as a static
 /// shape that follows its object's transform.
@@ -51,7 +53,13 @@ class Area : public Component {
   /// Registration order in the world; trigger hooks are delivered in this order.
   std::uint64_t id() const { return id_; }
 
-  void SetTrigger(bool trigger) { is_trigger = trigger; }
+  void SetTrigger(bool trigger) {
+    is_trigger = trigger;
+    NoteChange();
+  }
+  /// Has the world sync this area again at its next sync; its object calls it when its place or
+  /// activity changes (or an ancestor's does).
+  void NoteChange();
 
   void Attached() override;
 
@@ -109,10 +117,18 @@ class Area : public Component {
   std::uint64_t seen_version_ = 0;
   const SceneObject* seen_parent_ = nullptr;
   std::uint64_t seen_bodies_generation_ = 0;
+  /// The hierarchy as of the last look for the Body up the chain: no change, no new look.
+  std::uint64_t seen_hierarchy_epoch_ = 0;
   AreaShape seen_shape_;
   Vec2 seen_offset_;
   bool seen_trigger_ = false;
   bool seen_valid_ = false;
+  /// What the last sync saw whatever the outcome: a change of these alone makes the area dirty.
+  bool seen_enabled_ = false;
+  int seen_layer_ = 0;
+  /// In the world's list of areas to sync, at this place.
+  static constexpr std::uint32_t kNotDirty = 0xFFFFFFFFu;
+  std::uint32_t dirty_slot_ = kNotDirty;
 
   static constexpr std::uint32_t kNotMoved = 0xFFFFFFFFu;
   static constexpr std::uint32_t kNoSlot = 0xFFFFFFFFu;

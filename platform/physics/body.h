@@ -62,6 +62,12 @@ class Body : public Component {
   Vec2 pending_impulse_;
   /// The areas built on this body's b2Body, solid or trigger.
   std::vector<Area*> areas_;
+  /// Every area whose nearest Body this is (built or not), so that removing the body visits them
+  /// alone.
+  std::vector<Area*> owned_;
+  /// Whether the b2Body existed and was enabled at the last sync: its areas are synced again when
+  /// that changes.
+  bool synced_live_ = false;
 };
 
 }  // namespace grapnel

@@ -24,9 +24,14 @@ constexpr float kMinExtent = 0.005f;
 constexpr float kGeometryTolerance = 1e-5f;
 /// Frame times that add up to a rounding error short of a step still take it.
 constexpr double kStepTolerance = 1e-6;
-/// How many hooks ahead delivery asks the memory for the areas, and then for their objects.
-constexpr std::size_t kPrefetchAreas = 8;
-constexpr std::size_t kPrefetchObjects = 4;
+/// How many hooks ahead delivery asks the memory for the areas, then for their objects, then for
+/// the objects' lists of components, then for the first components of those lists.
+constexpr std::size_t kPrefetchAreas = 16;
+constexpr std::size_t kPrefetchObjects = 12;
+constexpr std::size_t kPrefetchComponentLists = 8;
+constexpr std::size_t kPrefetchComponents = 4;
+/// How many components of an object delivery asks for ahead.
+constexpr std::size_t kPrefetchComponentsPerObject = 2;
 
 b2Vec2 ToB2(Vec2 v) { return b2Vec2(v.x, v.y); }
 Vec2 FromB2(const b2Vec2& v) { return {v.x, v.y}; }
@@ -123,6 +128,7 @@ PhysicsWorld::~PhysicsWorld() {
   for (Area* area : areas_) {
     area->world_ = nullptr;
     area->owner_ = nullptr;
+    area->dirty_slot_ = Area::kNotDirty;
     area->fixture_ = nullptr;
     area->fixture_body_ = nullptr;
     area->own_body_ = nullptr;
@@ -136,15 +142,43 @@ PhysicsWorld::~PhysicsWorld() {
     body->world_ = nullptr;
     body->b2body_ = nullptr;
     body->areas_.clear();
+    body->owned_.clear();
   }
 }
 
 // --- Registration ------------------------------------------------------------------------------
 
+void PhysicsWorld::MarkDirty(Area& area) {
+  if (area.dirty_slot_ != Area::kNotDirty) return;
+  area.dirty_slot_ = static_cast<std::uint32_t>(dirty_.size());
+  dirty_.push_back({area.id_, &area});
+}
+
+void PhysicsWorld::SetOwner(Area& area, Body* owner) {
+  if (area.owner_ == owner) return;
+  if (area.owner_) {
+    std::vector<Area*>& list = area.owner_->owned_;
+    auto it = std::find(list.begin(), list.end(), &area);
+    if (it != list.end()) {
+      *it = list.back();
+      list.pop_back();
+    }
+  }
+  area.owner_ = owner;
+  if (owner) owner->owned_.push_back(&area);
+}
+
+bool PhysicsWorld::FieldsChanged(const Area& area) {
+  if (area.enabled != area.seen_enabled_ || ClampLayer(area.object().layer) != area.seen_layer_) return true;
+  return area.seen_valid_ && (area.is_trigger != area.seen_trigger_ || !(area.offset == area.seen_offset_) ||
+                              !(area.shape() == area.seen_shape_));
+}
+
 void PhysicsWorld::RegisterArea(Area& area) {
   area.world_ = this;
   area.id_ = next_area_id_++;
   areas_.push_back(&area);
+  MarkDirty(area);
   stale_ = true;
 }
 
@@ -157,6 +191,18 @@ void PhysicsWorld::UnregisterArea(Area& area) {
   if (delivering_) freed_while_delivering_.insert(&area);
   auto it = std::lower_bound(areas_.begin(), areas_.end(), area.id_, [](const Area* a, std::uint64_t id) { return a->id_ < id; });
   if (it != areas_.end() && *it == &area) areas_.erase(it);
+  if (area.dirty_slot_ != Area::kNotDirty) {
+    const DirtyArea last = dirty_.back();
+    dirty_[area.dirty_slot_] = last;
+    last.area->dirty_slot_ = area.dirty_slot_;
+    dirty_.pop_back();
+    area.dirty_slot_ = Area::kNotDirty;
+  }
+  // A body destroyed later must not find this area in its list (its exit hooks below still read
+  // the body object, which stays as the area knew it).
+  Body* owner = area.owner_;
+  SetOwner(area, nullptr);
+  area.owner_ = owner;
   area.world_ = nullptr;
 
   // Exits go at once to every object of each contact that is not being freed: the other area's
@@ -178,13 +224,19 @@ void PhysicsWorld::RegisterBody(Body& body) {
   body.world_ = this;
   bodies_.push_back(&body);
   ++bodies_generation_;
+  // The areas below may have a new nearest Body.
+  body.object().NotePhysicsChange();
   stale_ = true;
 }
 
 void PhysicsWorld::UnregisterBody(Body& body) {
   while (!body.areas_.empty()) DropFixture(*body.areas_.back());
-  for (Area* area : areas_)
-    if (area->owner_ == &body) area->owner_ = nullptr;
+  // Only the areas this body owned look for another.
+  for (Area* area : body.owned_) {
+    area->owner_ = nullptr;
+    MarkDirty(*area);
+  }
+  body.owned_.clear();
   if (body.b2body_) world_->DestroyBody(body.b2body_);
   body.b2body_ = nullptr;
   bodies_.erase(std::remove(bodies_.begin(), bodies_.end(), &body), bodies_.end());
@@ -232,6 +284,7 @@ void PhysicsWorld::SetLayersCollide(int layer_a, int layer_b, bool collide) {
     collide_[layer_b] &= ~LayerBit(layer_a);
   }
   ++filter_generation_;
+  for (Area* area : areas_) MarkDirty(*area);
 }
 
 bool PhysicsWorld::LayersCollide(int layer_a, int layer_b) const {
@@ -270,7 +323,19 @@ void PhysicsWorld::Step() {
 void PhysicsWorld::Sync() {
   // Bodies first: an area's fixture goes on its body's b2Body.
   for (std::size_t i = 0; i < bodies_.size(); ++i) SyncBody(*bodies_[i]);
-  for (std::size_t i = 0; i < areas_.size(); ++i) SyncArea(*areas_[i]);
+  // Areas sync only when told of a change, or when a field written with no notice changed.
+  for (Area* area : areas_)
+    if (area->dirty_slot_ == Area::kNotDirty && FieldsChanged(*area)) MarkDirty(*area);
+  // In id order, as a pass over every area would take them: fixtures are made in the same order.
+  syncing_.swap(dirty_);
+  dirty_.clear();
+  for (const DirtyArea& d : syncing_) d.area->dirty_slot_ = Area::kNotDirty;
+  SceneObject::NewPhysicsEpoch();
+  // Changes are mostly heard in creation order already; such a list needs no sort.
+  auto by_id = [](const DirtyArea& a, const DirtyArea& b) { return a.id < b.id; };
+  if (!std::is_sorted(syncing_.begin(), syncing_.end(), by_id)) std::sort(syncing_.begin(), syncing_.end(), by_id);
+  for (const DirtyArea& d : syncing_) SyncArea(*d.area);
+  syncing_.clear();
   // A dynamic body made only of triggers has no density; Box2D would leave it massless and deaf
   // to impulses, so such a body weighs one unit (what the game's pushes are tuned for).
   for (Body* body : bodies_) {
@@ -301,6 +366,12 @@ void PhysicsWorld::SyncIfStale() {
 void PhysicsWorld::SyncBody(Body& body) {
   SceneObject& object = body.object();
   b2Body* b = body.b2body_;
+  // Its areas build on it or leave with it: they sync again when that changes.
+  bool live = object.active_in_hierarchy() && body.enabled;
+  if (live != body.synced_live_) {
+    body.synced_live_ = live;
+    for (Area* area : body.owned_) MarkDirty(*area);
+  }
   if (!object.active_in_hierarchy()) {
     if (b && b->IsEnabled()) b->SetEnabled(false);
     return;
@@ -346,6 +417,8 @@ void PhysicsWorld::SyncBody(Body& body) {
 
 void PhysicsWorld::SyncArea(Area& area) {
   SceneObject& object = area.object();
+  area.seen_enabled_ = area.enabled;
+  area.seen_layer_ = ClampLayer(object.layer);
   if (!area.enabled || !object.active_in_hierarchy()) {
     DropFixture(area);
     DropOwnBody(area);
@@ -365,10 +438,16 @@ void PhysicsWorld::SyncArea(Area& area) {
   bool changed = moved || area.seen_bodies_generation_ != bodies_generation_ || !(shape == area.seen_shape_) ||
                  !(area.offset == area.seen_offset_) || area.is_trigger != area.seen_trigger_;
   if (changed) {
-    Body* owner = object.GetComponentInParent<Body>();
+    // The nearest Body changes only with the hierarchy or the set of bodies.
+    Body* owner = area.owner_;
+    if (!area.seen_valid_ || area.seen_bodies_generation_ != bodies_generation_ ||
+        area.seen_hierarchy_epoch_ != SceneObject::hierarchy_epoch()) {
+      owner = object.GetComponentInParent<Body>();
+      area.seen_hierarchy_epoch_ = SceneObject::hierarchy_epoch();
+    }
     if (owner != area.owner_) {
       DropFixture(area);
-      area.owner_ = owner;
+      SetOwner(area, owner);
     }
     if (owner) DropOwnBody(area);
     if (owner && (!owner->enabled || !owner->b2body_)) {
@@ -531,9 +610,21 @@ void PhysicsWorld::DeliverTriggerEvents() {
         __builtin_prefetch(events[i + kPrefetchAreas].a);
         __builtin_prefetch(events[i + kPrefetchAreas].b);
       }
-      if (i + kPrefetchObjects < events.size() && freed_while_delivering_.empty()) {
-        __builtin_prefetch(&events[i + kPrefetchObjects].a->object());
-        __builtin_prefetch(&events[i + kPrefetchObjects].b->object());
+      if (freed_while_delivering_.empty()) {
+        if (i + kPrefetchObjects < events.size()) {
+          __builtin_prefetch(&events[i + kPrefetchObjects].a->object());
+          __builtin_prefetch(&events[i + kPrefetchObjects].b->object());
+        }
+        if (i + kPrefetchComponentLists < events.size()) {
+          __builtin_prefetch(events[i + kPrefetchComponentLists].a->object().components().data());
+          __builtin_prefetch(events[i + kPrefetchComponentLists].b->object().components().data());
+        }
+        if (i + kPrefetchComponents < events.size()) {
+          for (const Area* side : {events[i + kPrefetchComponents].a, events[i + kPrefetchComponents].b}) {
+            const auto& list = side->object().components();
+            for (std::size_t k = 0; k < list.size() && k < kPrefetchComponentsPerObject; ++k) __builtin_prefetch(list[k].get());
+          }
+        }
       }
       const TriggerEvent e = events[i];
       deliver(kind, e.a, e.b);

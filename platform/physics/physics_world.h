@@ -103,6 +103,12 @@ class PhysicsWorld {
 
   class ContactFilter;
 
+  /// Puts the area on the list of areas the next sync looks at.
+  void MarkDirty(Area& area);
+  /// Sets the nearest Body of the area, keeping the bodies' lists of the areas they own.
+  void SetOwner(Area& area, Body* owner);
+  /// Whether a plain field the world cannot hear being written differs from what it last saw.
+  static bool FieldsChanged(const Area& area);
   void RegisterArea(Area& area);
   void UnregisterArea(Area& area);
   void RegisterBody(Body& body);
@@ -138,6 +144,14 @@ class PhysicsWorld {
   /// In registration order, which is id order.
   std::vector<Area*> areas_;
   std::vector<Body*> bodies_;
+  /// An area to sync, with its id beside it so that ordering reads no area.
+  struct DirtyArea {
+    std::uint64_t id;
+    Area* area;
+  };
+  /// The areas to sync at the next sync, in no order, and those being synced (in id order).
+  std::vector<DirtyArea> dirty_;
+  std::vector<DirtyArea> syncing_;
   /// An area or body registered since the last sync.
   bool stale_ = true;
   double accumulator_ = 0;

@@ -177,6 +177,7 @@ void TriggerPairs::PlaceProxy(Area& area) {
     placed.proxy = broad_phase_.CreateProxy(box, &area);
   else
     broad_phase_.MoveProxy(placed.proxy, box, new_center - old_center);
+  placed.fat = broad_phase_.GetFatAABB(placed.proxy);
 }
 
 bool TriggerPairs::Touching(const Slot& p, const Slot& q) {
@@ -198,7 +199,7 @@ bool TriggerPairs::Retest(Pair& pair) {
   const Slot& a = slots_[pair.a_slot];
   const Slot& b = slots_[pair.b_slot];
   pair.fresh = false;
-  if (a.proxy < 0 || b.proxy < 0 || !broad_phase_.TestOverlap(a.proxy, b.proxy) || !Admits(a, b)) {
+  if (a.proxy < 0 || b.proxy < 0 || !b2TestOverlap(a.fat, b.fat) || !Admits(a, b)) {
     pair.touching = false;
     return false;
   }

@@ -103,6 +103,9 @@ class TriggerPairs {
     b2Vec2 lower{0, 0}, upper{0, 0};
     /// A circle's radius, or the skin Box2D gives a box.
     float radius = 0;
+    /// The proxy's fat box as the broad-phase holds it, copied here so that a pair's test reads
+    /// only this array and not the tree's nodes.
+    b2AABB fat{{0, 0}, {0, 0}};
     /// The b2Body the shape rides on, null for a trigger standing alone.
     const b2Body* body = nullptr;
     Area* area = nullptr;

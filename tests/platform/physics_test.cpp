@@ -354,6 +354,66 @@ INSTANTIATE_TEST_SUITE_P(Physics, ChangesWhileTouching,
                                            std::pair{"zone turns solid", "exit"},
                                            std::pair{"shrink out of reach", "exit"}));
 
+// An area is synced again only when told of a change: each way a change reaches a trigger deep
+// in a hierarchy (through an ancestor, a new parent, or its body going) is heard at the next step.
+TEST_F(PhysicsTest, ChangesThatReachAnAreaThroughItsHierarchy) {
+  struct Case {
+    const char* name;
+    std::function<void(SceneObject* root, SceneObject* middle, SceneObject* elsewhere)> change;
+    const char* hook;
+    /// A second change, and the hook it gives, where the case has one.
+    std::function<void(SceneObject* root)> then = {};
+    const char* then_hook = "";
+  };
+  const std::vector<Case> cases = {
+      {"root moves away", [](SceneObject* root, SceneObject*, SceneObject*) { root->transform.SetPosition({10, 0}); }, "exit"},
+      {"root turns in place", [](SceneObject* root, SceneObject*, SceneObject*) { root->transform.SetRotation(90); }, "stay"},
+      {"middle goes under an object far off",
+       [](SceneObject*, SceneObject* middle, SceneObject* elsewhere) { middle->transform.SetParent(elsewhere, false); }, "exit"},
+      {"root off and on again",
+       [](SceneObject* root, SceneObject*, SceneObject*) {
+         root->SetActive(false);
+         root->SetActive(true);
+       },
+       "stay"},
+      {"body removed, root moved",
+       [this](SceneObject* root, SceneObject*, SceneObject*) {
+         scene().DestroyComponent(root->GetComponent<Body>());
+         scene().FlushDestroys();
+         root->transform.SetPosition({10, 0});
+       },
+       "exit"},
+      {"body disabled and enabled again",
+       [](SceneObject* root, SceneObject*, SceneObject*) { root->GetComponent<Body>()->enabled = false; }, "exit",
+       [](SceneObject* root) { root->GetComponent<Body>()->enabled = true; }, "enter"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    engine = testing::MakeEngine();
+    scene().Begin("T");
+    log.clear();
+    SceneObject* root = scene().CreateObject("Root");
+    AddBody(root, "kinematic");
+    SceneObject* middle = scene().CreateObject("Middle", root);
+    SceneObject* sensor = Circle("Sensor", {0, 0}, 0.5f, true);
+    sensor->transform.SetParent(middle, false);
+    SceneObject* elsewhere = scene().CreateObject("Elsewhere");
+    elsewhere->transform.SetPosition({30, 0});
+    Record(Box("Zone", {0, 0}, {4, 1}));
+    Steps(1);
+    ASSERT_EQ(log, (Log{"Zone enter Sensor"}));
+    log.clear();
+    c.change(root, middle, elsewhere);
+    Steps(1);
+    EXPECT_EQ(log, (Log{std::string("Zone ") + c.hook + " Sensor"}));
+    if (!c.then) continue;
+    log.clear();
+    c.then(root);
+    Steps(1);
+    EXPECT_EQ(log, (Log{std::string("Zone ") + c.then_hook + " Sensor"}));
+  }
+}
+
 // Motion that Box2D makes (a falling body) and motion of a body by its transform both carry the
 // trigger areas on that body into and out of contacts.
 TEST_F(PhysicsTest, BodiesCarryTheirTriggerAreasIntoContacts) {

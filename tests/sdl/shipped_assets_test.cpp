@@ -34,6 +34,7 @@ constexpr NamingField kNamingFields[] = {
     {"SpecialItem", "them", Names::Picture},       {"AudioSource", "clip", Names::Sound},
     {"MusicUnDestroyer", "Musics", Names::Sound},
     {"Traps", "KeyGateSprite", Names::Picture},
+    {"SpriteChange", "Sprites", Names::Picture},
 };
 
 std::vector<std::string> StemsIn(const std::string& folder) {
