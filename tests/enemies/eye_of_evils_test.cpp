@@ -72,7 +72,9 @@ TEST_F(EyeOfEvilsTest, TheHerosTouchSetsItOffAtOnceUnlessHeIsInvulnerable) {
     // The invulnerable hero's eye still explodes at its time, leaves him alive and tosses the skeleton.
     Seconds(2);
     EXPECT_TRUE(Gone());
-    if (invulnerable) EXPECT_FALSE(HeroDead());
+    if (invulnerable) {
+      EXPECT_FALSE(HeroDead());
+    }
     EXPECT_EQ(Spawned("Boom"), 1);
     EXPECT_GT(skeleton->velocity().y, 0);
   }
