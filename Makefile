@@ -47,9 +47,7 @@ fuzz: fuzz-build
 
 bench: build
 	$(BUILD)/bench/grapnel_bench
-	$(BUILD)/bench/grapnel_boss_bench
-	GRAPNEL_BOSS_SCENE=C2Level5 $(BUILD)/bench/grapnel_boss_bench
-	$(BUILD)/bench/grapnel_frame_bench
+	GRAPNEL_BOSS_SCENE=C2Level5 $(BUILD)/bench/grapnel_bench --benchmark_filter=Boss
 
 clean:
 	rm -rf build

@@ -6,17 +6,16 @@
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
-#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
-#include <new>
 #include <string>
 #include <vector>
 
 #include "app/command_line.h"
+#include "bench/allocation_counter.h"
 #include "app/sim_runner.h"
 #include "game/opening_boss.h"
 #include "platform/engine.h"
@@ -26,24 +25,6 @@
 #include "platform/scene.h"
 #include "platform/scene_loader.h"
 #include "player/player.h"
-
-// Every heap allocation made through operator new in this binary is counted. The replacements
-// pair malloc with free themselves, which GCC cannot see when it inlines them.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-namespace {
-std::atomic<std::uint64_t> g_allocations{0};
-}  // namespace
-
-void* operator new(std::size_t size) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace grapnel {
 namespace {
@@ -92,14 +73,14 @@ void BM_BossArenaFrame(benchmark::State& state) {
   auto engine = FightingArena();
   for (int i = 0; i < state.range(0); ++i) RunFrame(*engine);
   std::uint64_t frames = 0, frames_allocating = 0;
-  const std::uint64_t before = g_allocations.load();
+  const std::uint64_t before = bench::AllocationCount();
   for (auto _ : state) {
-    const std::uint64_t at = g_allocations.load();
+    const std::uint64_t at = bench::AllocationCount();
     RunFrame(*engine);
     ++frames;
-    frames_allocating += g_allocations.load() != at;
+    frames_allocating += bench::AllocationCount() != at;
   }
-  const double allocations = static_cast<double>(g_allocations.load() - before);
+  const double allocations = static_cast<double>(bench::AllocationCount() - before);
   state.counters["allocs_per_frame"] = allocations / static_cast<double>(frames);
   state.counters["frames_allocating_pct"] = 100.0 * static_cast<double>(frames_allocating) / static_cast<double>(frames);
   state.counters["objects"] = static_cast<double>(engine->scene().objects().size());

@@ -5,7 +5,6 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -13,12 +12,13 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <new>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "app/command_line.h"
+#include "bench/allocation_counter.h"
+#include "bench/shipped_scenes.h"
 #include "app/input_script.h"
 #include "app/sim_runner.h"
 #include "platform/audio/audio_system.h"
@@ -27,35 +27,6 @@
 #include "platform/scene.h"
 #include "platform/scene_loader.h"
 #include "platform/ui/ui_system.h"
-
-// Every heap allocation made through operator new in this binary is counted. The replacements
-// pair malloc with free themselves, which GCC cannot see when it inlines them.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-namespace {
-std::atomic<std::uint64_t> g_allocations{0};
-}  // namespace
-
-void* operator new(std::size_t size) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void* operator new(std::size_t size, std::align_val_t align) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  std::size_t a = static_cast<std::size_t>(align);
-  if (void* p = std::aligned_alloc(a, (size + a - 1) / a * a)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t size, std::align_val_t align) { return operator new(size, align); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
 
 namespace grapnel {
 namespace {
@@ -66,47 +37,6 @@ constexpr double kStep = 1.0 / 60.0;
 constexpr double kSettleSeconds = 3.0;
 
 // --- Shipped scenes ------------------------------------------------------------------------------
-
-// The opening of a level's input: every event before the first one that plays the level (a tap,
-// press or touch), i.e. the clicks and keys that close the info screen, the intro and the opening
-// line. Comments and blank lines are dropped; an absent file gives an empty script.
-std::string OpeningOf(const std::string& path) {
-  std::ifstream in(path);
-  std::string line, opening;
-  while (std::getline(in, line)) {
-    std::string code = line.substr(0, line.find('#'));
-    std::istringstream words(code);
-    std::string time, event;
-    if (!(words >> time >> event)) continue;
-    if (event != "click" && event != "key" && event != "key-down" && event != "key-up") break;
-    opening += code + "\n";
-  }
-  return opening;
-}
-
-// What the level solutions start with, for a level without a solution of its own.
-constexpr const char* kLevelOpening =
-    "1.4 click LevelManager/Canvas/InfoScreen/Panel/Friends/FriendPages/Regular/Friend0\n"
-    "1.6 click LevelManager/Canvas/InfoScreen/Panel/Play\n"
-    "3.0 click LevelManager/Canvas/SkipButton\n";
-constexpr const char* kInfoScreen = "LevelManager/Canvas/InfoScreen";
-
-std::string OpeningFor(const std::string& scene, Engine& engine) {
-  for (const std::string& folder : {std::string(GRAPNEL_SOLUTION_DIR), std::string(GRAPNEL_ASSET_DIR) + "/scenes"}) {
-    std::string path = folder + "/" + scene + ".input";
-    if (std::filesystem::exists(path)) return OpeningOf(path);
-  }
-  return engine.scene().FindIncludingInactive(kInfoScreen) ? kLevelOpening : "";
-}
-
-// Every scene file in assets/scenes, sorted.
-std::vector<std::string> ShippedScenes() {
-  std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(std::string(GRAPNEL_ASSET_DIR) + "/scenes"))
-    if (entry.path().extension() == ".json") names.push_back(entry.path().stem().string());
-  std::sort(names.begin(), names.end());
-  return names;
-}
 
 std::unique_ptr<Engine> GameEngine() {
   CommandLine cl;
@@ -132,7 +62,7 @@ void BM_SteadyFrame(benchmark::State& state, const std::string& scene) {
     return;
   }
   InputScript script;
-  if (!InputScript::Parse(OpeningFor(scene, *engine), scene + ".input", &script, &error)) {
+  if (!InputScript::Parse(bench::OpeningFor(scene, *engine), scene + ".input", &script, &error)) {
     state.SkipWithError(error.c_str());
     return;
   }
@@ -145,9 +75,9 @@ void BM_SteadyFrame(benchmark::State& state, const std::string& scene) {
   }
   std::uint64_t frames = 0, allocating_frames = 0, allocations = 0;
   for (auto _ : state) {
-    std::uint64_t before = g_allocations.load(std::memory_order_relaxed);
+    std::uint64_t before = bench::AllocationCount();
     RunFrame(*engine);
-    std::uint64_t made = g_allocations.load(std::memory_order_relaxed) - before;
+    std::uint64_t made = bench::AllocationCount() - before;
     allocations += made;
     allocating_frames += made > 0;
     ++frames;
@@ -198,10 +128,10 @@ void BM_AnimatedObjectsFrame(benchmark::State& state) {
     return;
   }
   for (int k = 0; k < 10; ++k) RunFrame(*engine);
-  std::uint64_t before = g_allocations.load(std::memory_order_relaxed);
+  std::uint64_t before = bench::AllocationCount();
   for (auto _ : state) RunFrame(*engine);
   state.counters["allocs_per_frame"] =
-      static_cast<double>(g_allocations.load(std::memory_order_relaxed) - before) / static_cast<double>(state.iterations());
+      static_cast<double>(bench::AllocationCount() - before) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_AnimatedObjectsFrame)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
@@ -252,7 +182,7 @@ BENCHMARK(BM_LoadMadeUpScene)
 // The shipped-scene benchmarks, one per scene file, registered at start-up so a new scene is
 // measured without a change here.
 const bool kRegistered = [] {
-  for (const std::string& scene : ShippedScenes()) {
+  for (const std::string& scene : bench::ShippedScenes()) {
     benchmark::RegisterBenchmark(("BM_SteadyFrame/" + scene).c_str(), BM_SteadyFrame, scene)
         ->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark(("BM_LoadShippedScene/" + scene).c_str(), BM_LoadShippedScene, scene)

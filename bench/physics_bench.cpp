@@ -4,34 +4,17 @@
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
-#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
-#include <new>
 #include <vector>
 
+#include "bench/allocation_counter.h"
 #include "platform/engine.h"
 #include "platform/physics/area.h"
 #include "platform/physics/physics_world.h"
 #include "platform/scene.h"
-
-// Every heap allocation made through operator new in this binary is counted.
-namespace {
-std::atomic<std::uint64_t> g_allocations{0};
-}  // namespace
-
-void* operator new(std::size_t size) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace grapnel {
 namespace {
@@ -129,11 +112,11 @@ struct TriggerScene {
 
 /// Allocations and contacts per iteration, over the timed loop only.
 struct Counting {
-  std::uint64_t allocations = g_allocations.load();
+  std::uint64_t allocations = bench::AllocationCount();
   std::uint64_t stays = StayCounter::stays;
   void Report(benchmark::State& state, std::uint64_t touching = 0) const {
     state.counters["allocs_per_iter"] =
-        benchmark::Counter(static_cast<double>(g_allocations.load() - allocations), benchmark::Counter::kAvgIterations);
+        benchmark::Counter(static_cast<double>(bench::AllocationCount() - allocations), benchmark::Counter::kAvgIterations);
     if (touching == 0) touching = StayCounter::stays - stays;
     state.counters["stays_per_iter"] = benchmark::Counter(static_cast<double>(touching), benchmark::Counter::kAvgIterations);
   }

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "app/command_line.h"
+#include "bench/shipped_scenes.h"
 #include "app/input_script.h"
 #include "app/sim_runner.h"
 #include "platform/engine.h"
@@ -51,7 +52,6 @@ constexpr double kStep = 1.0 / 60.0;
 // Play after the opening screens close, so the frame is a steady one (intro over, effects running).
 constexpr double kPlaySeconds = 2.0;
 // The runner's example scene: shipped for `grapnel sim`, never reached from the game.
-constexpr const char* kRunnerExample = "Sample";
 
 struct Window {
   SDL_Window* window = nullptr;
@@ -77,56 +77,6 @@ struct Window {
 // solution (or it is simply played for a while), and the scene that draws the most items is the
 // one measured, so the figure follows the game as levels are added or grow.
 
-// The opening of a level's input: every event before the first one that plays the level (a tap,
-// press or touch), i.e. the clicks and keys that close the info screen, the intro and the opening
-// line. Comments and blank lines are dropped; an absent file gives an empty script.
-std::string OpeningOf(const std::string& path) {
-  std::ifstream in(path);
-  std::string line, opening;
-  while (std::getline(in, line)) {
-    std::string code = line.substr(0, line.find('#'));
-    std::istringstream words(code);
-    std::string time, event;
-    if (!(words >> time >> event)) continue;
-    if (event != "click" && event != "key" && event != "keydown" && event != "keyup") break;
-    opening += code + "\n";
-  }
-  return opening;
-}
-
-// What the level solutions start with: pick the first friend, close the info screen, end the intro
-// and the opening line. Used for a level that has no solution of its own.
-constexpr const char* kLevelOpening =
-    "1.4 click LevelManager/Canvas/InfoScreen/Panel/Friends/FriendPages/Regular/Friend0\n"
-    "1.6 key y\n"
-    "1.6 click LevelManager/Canvas/InfoScreen/Panel/Play\n"
-    "2.0 key space\n"
-    "2.3 key space\n"
-    "3.0 click LevelManager/Canvas/SkipButton\n";
-constexpr const char* kInfoScreen = "LevelManager/Canvas/InfoScreen";
-
-// The opening for `scene`, as loaded in `engine`: from its input file (a level solution, or the
-// script beside the scene), else the common level opening when it shows the info screen, else none.
-std::string OpeningFor(const std::string& scene, Engine& engine) {
-  for (const std::string& folder : {std::string(GRAPNEL_SOLUTION_DIR), std::string(GRAPNEL_ASSET_DIR) + "/scenes"}) {
-    std::string path = folder + "/" + scene + ".input";
-    if (std::filesystem::exists(path)) return OpeningOf(path);
-  }
-  return engine.scene().FindIncludingInactive(kInfoScreen) ? kLevelOpening : "";
-}
-
-// The scenes the game ships: every scene file but the runner's example.
-std::vector<std::string> ShippedScenes() {
-  std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(std::string(GRAPNEL_ASSET_DIR) + "/scenes")) {
-    if (entry.path().extension() != ".json") continue;
-    std::string name = entry.path().stem().string();
-    if (name != kRunnerExample) names.push_back(name);
-  }
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
 // Loads `scene` in a fresh game engine (store in memory, so saved progress plays no part), plays
 // its opening and then kPlaySeconds more, at the game's fixed 60 Hz step. Null if it is refused.
 std::unique_ptr<Engine> PlayedScene(const std::string& scene, std::string* error) {
@@ -137,7 +87,7 @@ std::unique_ptr<Engine> PlayedScene(const std::string& scene, std::string* error
   engine->app.screen = {kWidth, kHeight, false};
   if (!engine->LoadSceneNow(scene, error)) return nullptr;
   InputScript script;
-  if (!InputScript::Parse(OpeningFor(scene, *engine), scene + ".input", &script, error)) return nullptr;
+  if (!InputScript::Parse(bench::OpeningFor(scene, *engine), scene + ".input", &script, error)) return nullptr;
   double seconds = script.last_time() + kPlaySeconds;
   auto frames = static_cast<int>(std::lround(seconds / kStep));
   for (int k = 0; k < frames; ++k) {
@@ -161,7 +111,7 @@ const std::string& BusiestScene(SDL_Renderer* renderer) {
     std::string best;
     int best_items = -1;
     std::fprintf(stderr, "Items drawn per scene after its opening and %.0f s of play:\n", kPlaySeconds);
-    for (const std::string& name : ShippedScenes()) {
+    for (const std::string& name : bench::ShippedScenes()) {
       std::string error;
       auto engine = PlayedScene(name, &error);
       if (!engine) {
