@@ -1,48 +1,19 @@
 // Chapter 1 from its first level to its finale on one saved store, each level by its solution, and
 // back in the menu from the first scene: the progress, the times and the food the chapter left.
-#include <gtest/gtest.h>
-
-#include <unistd.h>
-
-#include <filesystem>
-#include <fstream>
-#include <string>
-
-#include <nlohmann/json.hpp>
-
-#include "tests/sim_harness.h"
+#include "tests/menu/playthrough_fixture.h"
 
 namespace grapnel::testing {
 namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path kSolutionDir = fs::path(GRAPNEL_TEST_DATA_DIR).parent_path() / "solutions";
 constexpr int kLevels = 5;
 
-class ChapterOnePlaythrough : public ::testing::Test {
+class ChapterOnePlaythrough : public PlaythroughTest {
  protected:
   void SetUp() override {
-    data = fs::temp_directory_path() / ("grapnel_chapter1_" + std::to_string(::getpid()));
-    fs::remove_all(data);
-    fs::create_directories(data);
+    MakeDataFolder("grapnel_chapter1_");
   }
-  void TearDown() override { fs::remove_all(data); }
-
-  /// `grapnel sim` on the shared data folder (the later --data-dir wins over the harness's own).
-  nlohmann::json Run(std::vector<std::string> args) {
-    args.insert(args.begin(), {"--data-dir", data.string()});
-    SimResult r = Sim(std::move(args));
-    EXPECT_EQ(r.status, 0) << r.err;
-    return r.status == 0 ? nlohmann::json::parse(r.out) : nlohmann::json::object();
-  }
-  std::string Script(const std::string& name, const std::string& text) {
-    const fs::path path = data / name;
-    std::ofstream(path) << text;
-    return path.string();
-  }
-
-  fs::path data;
 };
 
 TEST_F(ChapterOnePlaythrough, EveryLevelInTurnThenTheMenuShowsTheChapterDone) {

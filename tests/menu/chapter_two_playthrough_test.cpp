@@ -1,52 +1,23 @@
 // Chapter 2 from the menu's new game to its boss on one saved store, each level by its solution,
 // and back in the menu: the progress, the times, the coins and the trophies the chapter left.
-#include <gtest/gtest.h>
-
-#include <unistd.h>
-
-#include <filesystem>
-#include <fstream>
-#include <string>
-
-#include <nlohmann/json.hpp>
-
 #include "platform/store.h"
-#include "tests/sim_harness.h"
+#include "tests/menu/playthrough_fixture.h"
 
 namespace grapnel::testing {
 namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path kSolutionDir = fs::path(GRAPNEL_TEST_DATA_DIR).parent_path() / "solutions";
 constexpr int kLevels = 5;
 constexpr int kCoins = 5;
 
-class ChapterTwoPlaythrough : public ::testing::Test {
+class ChapterTwoPlaythrough : public PlaythroughTest {
  protected:
   void SetUp() override {
-    data = fs::temp_directory_path() / ("grapnel_chapter2_" + std::to_string(::getpid()));
-    fs::remove_all(data);
-    fs::create_directories(data);
+    MakeDataFolder("grapnel_chapter2_");
     // Chapter 1's finale was won: chapter 2 can be chosen in the menu.
     Store::Open((data / "grapnel.db").string())->SetInt("NextChapterUnlocked", 1);
   }
-  void TearDown() override { fs::remove_all(data); }
-
-  /// `grapnel sim` on the shared data folder (the later --data-dir wins over the harness's own).
-  nlohmann::json Run(std::vector<std::string> args) {
-    args.insert(args.begin(), {"--data-dir", data.string()});
-    SimResult r = Sim(std::move(args));
-    EXPECT_EQ(r.status, 0) << r.err;
-    return r.status == 0 ? nlohmann::json::parse(r.out) : nlohmann::json::object();
-  }
-  std::string Script(const std::string& name, const std::string& text) {
-    const fs::path path = data / name;
-    std::ofstream(path) << text;
-    return path.string();
-  }
-
-  fs::path data;
 };
 
 TEST_F(ChapterTwoPlaythrough, NewGameThenEveryLevelInTurnThenTheMenuShowsTheChapterDone) {
