@@ -2,10 +2,18 @@
 #include "bosses/register_bosses.h"
 
 #include "bosses/chapter2_boss.h"
+#include "bosses/dragon_ball.h"
+#include "bosses/dragon_fire.h"
+#include "bosses/the_dragon.h"
 #include "platform/class_info.h"
 
 namespace grapnel {
 
-void RegisterBossClasses(ClassRegistry& registry) { registry.Register<Chapter2Boss>(); }
+void RegisterBossClasses(ClassRegistry& registry) {
+  registry.Register<Chapter2Boss>();
+  registry.Register<TheDragon>();
+  registry.Register<DragonBall>();
+  registry.Register<DragonFire>();
+}
 
 }  // namespace grapnel
