@@ -3,6 +3,9 @@
 
 #include "bosses/c4_lvl4.h"
 #include "bosses/chapter2_boss.h"
+#include "bosses/dragon_ball.h"
+#include "bosses/dragon_fire.h"
+#include "bosses/the_dragon.h"
 #include "platform/class_info.h"
 
 namespace grapnel {
@@ -10,6 +13,9 @@ namespace grapnel {
 void RegisterBossClasses(ClassRegistry& registry) {
   registry.Register<Chapter2Boss>();
   registry.Register<C4Lvl4>();
+  registry.Register<TheDragon>();
+  registry.Register<DragonBall>();
+  registry.Register<DragonFire>();
 }
 
 }  // namespace grapnel
