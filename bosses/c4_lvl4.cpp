@@ -74,7 +74,7 @@ void C4Lvl4::Update() {
   // 1. The hero and the camera close in on their points, from the trigger on for good.
   if (OnceEnter) {
     if (Player* hero = ply.get()) {
-      // The walk and the conversation are the game's now: taps and the pull key do nothing.
+      // Kept off: the end of a respawn's protection would give the input back.
       hero->WaitforStart = false;
       if (PlayerStandingPoint) {
         Transform& t = hero->transform();
@@ -129,7 +129,11 @@ void C4Lvl4::WinAndTakeControls() {
     manager->TimerSet();
   }
   Player* hero = ply.get();
-  if (hero) hero->GameWon = true;
+  if (hero) {
+    hero->GameWon = true;
+    // From here the walk and the conversation are the game's: taps and the pull key do nothing.
+    hero->WaitforStart = false;
+  }
   if (manager) {
     if (manager->MainFace) manager->MainFace->SetActive(false);
     manager->StopFollowing = true;
