@@ -285,7 +285,8 @@ TEST_F(C4Lvl4Test, WithoutDragonsTheFirstWaitIsLongerAndTheWinScreenFollowsTheLa
 }
 
 TEST_F(C4Lvl4Test, TypingRunsOnWhileThePauseHoldsEveryOtherWait) {
-  LoadSequence(R"("Playertalks": ["a", "b", "c", "d", "e"], "EnemyTalks": ["Who climbs to the roost?", "W", "X", "Y", "Z"])");
+  LoadSequence(R"("Playertalks": ["a", "b", "c", "d", "e"],
+                  "EnemyTalks": ["Who climbs to the roost?", "W", "X", "Y", "Z"])");
   Enter();
   Seconds(3.1f);
   ASSERT_FALSE(Now().enemy.empty());
@@ -314,7 +315,8 @@ TEST_F(C4Lvl4Test, MissingDataLeavesTheConversationItsTimingAndEndsOnTheWinScree
            R"(, "CameraStandingPointPlayer": null, "CameraStandingPointEnemy": null, "dragonPoint": null)", 0},
       {"no lines at all", "", 0},
       {"five hero lines, friend 2", R"("Playertalks": ["a", "b", "c", "d", "e"], "EnemyTalks": ["V"])", 2},
-      {"dragons without a body or a goal", std::string(kLines) + R"(, "TheDragons": null, "DragonGoingPoint": null)", 0},
+      {"dragons without a body or a goal",
+       std::string(kLines) + R"(, "TheDragons": null, "DragonGoingPoint": null)", 0},
       {"no typing sound", std::string(kLines) + R"(, "dialSound": null)", 0},
   };
   float expected_win = 0;
