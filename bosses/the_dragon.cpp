@@ -156,6 +156,7 @@ void TheDragon::doCycle() {
 }
 
 void TheDragon::StartTheDragon() {
+  if (DamageTrigger) return;
   started_ = true;
   // 1. The arena's zoom.
   if (Manager* manager = Manager::manage.get())

@@ -92,7 +92,8 @@ class TheDragon : public OpeningBoss {
   /// Hit box: the hook leaving lets the next entry count.
   void OnTriggerExit(Area& other) override;
 
-  /// Starts the fight: the arena zoom, the flight toward Points[0] and the fire breath.
+  /// Starts the fight: the arena zoom, the flight toward Points[0] and the fire breath (nothing on
+  /// a hit box).
   void StartTheDragon();
   /// One point off (nothing at 0 or below); at 0 the dragon is beaten: the hero is made safe, the
   /// attacks stop, the exit flight starts at double speed and "WinThis" follows in 4 s.
