@@ -116,6 +116,8 @@ class TheDragon : public OpeningBoss {
   /// Picks a random attack (5 becomes 2 above 25 health) and starts it; a name that is no
   /// sequence of the dragon starts nothing, and the chain ends there.
   void DragonAction();
+  /// The level manager's camera to the arena's size (nothing without a manager).
+  void SetArenaZoom();
   /// Point = Points[index], or empty when the list has no such entry.
   void FlyTo(int index);
   /// The animation parameters, on whichever animators are present.
