@@ -41,9 +41,8 @@ class TheDragonTest : public ObjectSceneTest {
     LoadDragon(R"("FunctionNames": [")" + attack + R"("])" + (more.empty() ? "" : ", " + more));
   }
 
-  TheDragon& HitBox(const char* name) {
-    return Get<TheDragon>(std::string("Arena/Dragon/") + (std::string(name) == "HitBoxHead" ? "Head/" : "") + name);
-  }
+  /// A hit box by its path below the dragon ("HitBoxBody", "Head/HitBoxHead", "HitBoxTail").
+  TheDragon& HitBox(const std::string& path) { return Get<TheDragon>("Arena/Dragon/" + path); }
   Area& HookArea() { return *hook->GetComponent<Area>(); }
   /// The hook flying into a hit box, then out of it.
   void HookIn(TheDragon& box) { box.OnTriggerEnter(HookArea()); }
@@ -208,9 +207,9 @@ TEST_F(TheDragonTest, BurstsCloneBallsAtTheMouthOnTheirBeat) {
     ASSERT_EQ(out.size(), c.balls.size());
     // A wait ends on the first frame at or past its time, so each one may add a frame.
     for (std::size_t i = 0; i < out.size(); ++i) EXPECT_NEAR(out[i], c.balls[i], (i + 2) * kFrame) << "ball " << i;
-    SceneObject* ball = nullptr;
-    for (DragonBall* b : scene().FindAll<DragonBall>()) ball = &b->object();
-    ASSERT_NE(ball, nullptr);
+    // Each one left from the mouth.
+    for (DragonBall* ball : scene().FindAll<DragonBall>())
+      EXPECT_FALSE(SamePosition(ball->transform().position(), {}));
   }
 }
 
@@ -294,7 +293,7 @@ TEST_F(TheDragonTest, AttackFiveOnlyAtTwentyFiveHealthOrBelow) {
 TEST_F(TheDragonTest, EachHookEntryCostsOnePointUntilItLeaves) {
   LoadDragon(R"("Health": 20)");
   TheDragon& body = HitBox("HitBoxBody");
-  TheDragon& head = HitBox("HitBoxHead");
+  TheDragon& head = HitBox("Head/HitBoxHead");
   HookIn(body);
   HookIn(body);  // staying inside
   EXPECT_EQ(dragon->Health, 19);
