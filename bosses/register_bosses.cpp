@@ -2,10 +2,14 @@
 #include "bosses/register_bosses.h"
 
 #include "bosses/chapter2_boss.h"
+#include "bosses/goat_boss.h"
 #include "platform/class_info.h"
 
 namespace grapnel {
 
-void RegisterBossClasses(ClassRegistry& registry) { registry.Register<Chapter2Boss>(); }
+void RegisterBossClasses(ClassRegistry& registry) {
+  registry.Register<Chapter2Boss>();
+  registry.Register<GoatBoss>();
+}
 
 }  // namespace grapnel
