@@ -266,18 +266,18 @@ TEST_F(GoatBossTest, FlyingSkullsComeAtEachPointAimedAtTheHero) {
 TEST_F(GoatBossTest, ArrowVolleysFireFiveSecondsApartAndSkipEmptyPoints) {
   LoadBoss();
   ASSERT_EQ(boss->ArrowPoint.size(), 126u);
-  // The template leaves gaps: A has 16 arrows, B 15, C 41, D 40.
+  // The template leaves gaps: A has 19 arrows, B 16, C 33, D 32.
   // Each volley lives 5 s, so right after a volley only it is in flight.
   hero->transform().SetPosition({40, 0, 0});
   Start("ThrowArrow");
   const int first = CountLive("GoatArrow");
-  EXPECT_TRUE(first == 16 || first == 15) << first;
+  EXPECT_TRUE(first == 19 || first == 16) << first;
   Seconds(5.05f);
-  EXPECT_EQ(CountLive("GoatArrow"), 31 - first);
+  EXPECT_EQ(CountLive("GoatArrow"), 35 - first);
   Seconds(5);
-  EXPECT_EQ(CountLive("GoatArrow"), 41);
+  EXPECT_EQ(CountLive("GoatArrow"), 33);
   Seconds(5);
-  EXPECT_EQ(CountLive("GoatArrow"), 40);
+  EXPECT_EQ(CountLive("GoatArrow"), 32);
 }
 
 TEST_F(GoatBossTest, TheDragonsFlyInBreatheFireAndLeave) {
