@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "bosses/goat_missile.h"
 #include "enemies/the_skeletons.h"
 #include "game/hazard_rules.h"
 #include "game/store_keys.h"
@@ -98,6 +99,13 @@ constexpr double kBeforeWinSeconds = 2;
 /// The boss animator's hurt flash.
 constexpr const char* kHitTrigger = "Hit";
 
+/// Copies of each missile template made at level start: as many as can be in flight at once
+/// (a sword lives 4 s and drops every 0.35 s on average; a volley of up to 45 arrows lives 5 s).
+constexpr int kSwordPoolSize = 16;
+constexpr int kFireBallPoolSize = 4;
+constexpr int kArrowPoolSize = 48;
+constexpr const char* kPoolHolderName = "GoatBoss missiles";
+
 constexpr Color kOuterRingColor{1, 0.45f, 0.2f, 1};
 constexpr Color kInnerRingColor{1, 0.85f, 0.3f, 1};
 
@@ -150,6 +158,24 @@ void GoatBoss::Start() {
     bar->SetValue(static_cast<float>(Health));
   }
   halfHealth = Health / 2;
+  // The missiles' pools, so that a long fight makes no new objects.
+  FillPool(TheSword, kSwordPoolSize);
+  FillPool(FireBall, kFireBallPoolSize);
+  FillPool(TheArrow, kArrowPoolSize);
+}
+
+void GoatBoss::FillPool(const Ref<SceneObject>& what, int count) {
+  const SceneObject* source = what.get();
+  if (!source || !source->GetComponent<GoatMissile>()) return;
+  for (const MissilePool& pool : pools_)
+    if (pool.source == source) return;
+  SceneObject* holder = scene().CreateObject(kPoolHolderName);
+  holder->SetActive(false);
+  pools_.push_back({source, holder});
+  for (int i = 0; i < count; ++i) {
+    SceneObject* copy = scene().Clone(*source, {}, 0, holder);
+    copy->GetComponent<GoatMissile>()->SetPool(holder);
+  }
 }
 
 void GoatBoss::Update() {
@@ -304,7 +330,8 @@ Sequence GoatBoss::ClearSwords() {
     if (AllSwords.empty()) break;
     Ref<SceneObject> sword = AllSwords.front();
     AllSwords.erase(AllSwords.begin());
-    if (sword) scene().Destroy(sword.get());
+    // Still out: not destroyed, and (a pooled one) not back in its pool.
+    if (SceneObject* out = sword.get(); out && out->active_in_hierarchy()) RemoveSword(*out);
   }
   if (AllSwords.empty()) std::vector<Ref<SceneObject>>().swap(AllSwords);
 }
@@ -507,7 +534,30 @@ Sequence GoatBoss::BossDead() {
 
 SceneObject* GoatBoss::CloneAt(const Ref<SceneObject>& what, const SceneObject* where, float rotation) {
   if (!what || !where) return nullptr;
-  return scene().Clone(*what, where->transform.position(), rotation);
+  const Vec3 position = where->transform.position();
+  SceneObject* holder = nullptr;
+  for (const MissilePool& pool : pools_)
+    if (pool.source == what.get()) holder = pool.holder.get();
+  // A pooled copy is placed first and then leaves its inactive holder, which starts it afresh.
+  if (holder && !holder->transform.children().empty()) {
+    SceneObject* copy = holder->transform.children().back();
+    copy->transform.SetPosition(position);
+    copy->transform.SetRotation(rotation);
+    copy->transform.SetParent(nullptr);
+    return copy;
+  }
+  SceneObject* copy = scene().Clone(*what, position, rotation);
+  if (holder)
+    if (GoatMissile* missile = copy->GetComponent<GoatMissile>()) missile->SetPool(holder);
+  return copy;
+}
+
+void GoatBoss::RemoveSword(SceneObject& sword) {
+  if (GoatMissile* missile = sword.GetComponent<GoatMissile>()) {
+    missile->End();
+  } else {
+    scene().Destroy(&sword);
+  }
 }
 
 void GoatBoss::TeleportTo(const SceneObject* point) {

@@ -155,8 +155,13 @@ class GoatBoss : public OpeningBoss {
  private:
   /// The death, once: keys, fight stopped, return to GoToPoints[0], "BossDead".
   void Die();
-  /// Clones a template at a point (nothing when either is missing).
+  /// A copy of a template at a point (nothing when either is missing): a pooled one when the
+  /// template has a pool with a copy left, else a fresh clone (which joins the pool after use).
   SceneObject* CloneAt(const Ref<SceneObject>& what, const SceneObject* where, float rotation);
+  /// Makes `count` inactive copies of a template that carries a GoatMissile, for CloneAt to take.
+  void FillPool(const Ref<SceneObject>& what, int count);
+  /// Removes a spawned sword: back to its pool, or destroyed.
+  void RemoveSword(SceneObject& sword);
   /// Moves Parent to a point and plays the puff unless it already stands there.
   void TeleportTo(const SceneObject* point);
   /// Plays Effect if it stands elsewhere than the boss.
@@ -172,6 +177,12 @@ class GoatBoss : public OpeningBoss {
 
   bool started_ = false;
   int start_health_ = 0;
+  /// Unused copies of one missile template, kept as children of an inactive root object.
+  struct MissilePool {
+    const SceneObject* source = nullptr;
+    Ref<SceneObject> holder;
+  };
+  std::vector<MissilePool> pools_;
 };
 
 }  // namespace grapnel

@@ -3,6 +3,7 @@
 
 #include "bosses/chapter2_boss.h"
 #include "bosses/goat_boss.h"
+#include "bosses/goat_missile.h"
 #include "platform/class_info.h"
 
 namespace grapnel {
@@ -10,6 +11,7 @@ namespace grapnel {
 void RegisterBossClasses(ClassRegistry& registry) {
   registry.Register<Chapter2Boss>();
   registry.Register<GoatBoss>();
+  registry.Register<GoatMissile>();
 }
 
 }  // namespace grapnel

@@ -51,6 +51,13 @@ class GoatBossTest : public ObjectSceneTest {
   Slider& Bar() { return Get<Slider>("Arena/Canvas/Health"); }
   const std::string& Said() { return Get<TextLabel>("Arena/Boss/Dial").text; }
 
+  /// Objects of that name in play: pooled missiles wait inactive, so they do not count.
+  int CountOut(const std::string& name) {
+    int n = 0;
+    for (auto& o : scene().objects()) n += o->name == name && o->active_in_hierarchy();
+    return n;
+  }
+
   /// Runs a sequence of the boss by name, as the cycle does.
   void Start(const char* sequence) { boss->StartSequence(sequence); }
 
@@ -208,7 +215,6 @@ TEST_F(GoatBossTest, SwordsFallFromNudgedPointsAndAreClearedOneByOneWithoutLosin
   Seconds(3);
   const std::size_t spawned = boss->AllSwords.size();
   ASSERT_GE(spawned, 4u);
-  const std::vector<Ref<SceneObject>> first = boss->AllSwords;
   bool moved = false;
   for (std::size_t i = 0; i < boss->SwordPoints.size(); ++i)
     moved |= !Near(boss->SwordPoints[i]->transform.position(), boss->SwordPointsOriginal[i]->transform.position(), 1e-5f);
@@ -222,10 +228,24 @@ TEST_F(GoatBossTest, SwordsFallFromNudgedPointsAndAreClearedOneByOneWithoutLosin
   Start("DoSwords");
   Seconds(spawned * 0.1f + 0.1f);
   EXPECT_FALSE(boss->IsSequenceRunning("ClearSwords"));
-  for (const Ref<SceneObject>& sword : first) EXPECT_TRUE(!sword || sword->destroyed());
+  // The swords out now are the new ones (a pooled copy may come back as one), all of them listed.
   ASSERT_GT(boss->AllSwords.size(), 0u);
-  for (const Ref<SceneObject>& sword : boss->AllSwords)
-    EXPECT_EQ(std::count(first.begin(), first.end(), sword), 0) << "only the new swords stay listed";
+  for (const Ref<SceneObject>& sword : boss->AllSwords) EXPECT_TRUE(sword && sword->active_in_hierarchy());
+  EXPECT_EQ(CountOut("GoatSword") + 0u, boss->AllSwords.size());
+}
+
+TEST_F(GoatBossTest, MissilesComeFromThePoolAndGoBackToIt) {
+  LoadBoss();
+  EXPECT_EQ(CountLive("GoatSword"), 16) << "the pool, made at level start";
+  EXPECT_EQ(CountOut("GoatSword"), 0);
+  Start("DoSwords");
+  Seconds(20);  // about 57 swords, each back in the pool after 4 s
+  EXPECT_GT(boss->AllSwords.size(), 30u);
+  EXPECT_EQ(CountLive("GoatSword"), 16) << "no sword was made afresh";
+  Start("ClearSwords");
+  Seconds(boss->AllSwords.size() * 0.1f + 0.2f);
+  EXPECT_EQ(CountOut("GoatSword"), 0);
+  EXPECT_EQ(CountLive("GoatSword"), 16);
 }
 
 TEST_F(GoatBossTest, FireballsComeAtTheirFourPointsWhileTheBossHoversToTheFirePoint) {
@@ -242,7 +262,7 @@ TEST_F(GoatBossTest, FireballsComeAtTheirFourPointsWhileTheBossHoversToTheFirePo
                         Step{16.1f, 2}, Step{20.1f, 2}}) {
     Seconds(s.at - now);
     now = s.at;
-    EXPECT_EQ(CountLive("GoatFireBall"), s.balls) << "at " << s.at;
+    EXPECT_EQ(CountOut("GoatFireBall"), s.balls) << "at " << s.at;
   }
   EXPECT_EQ(boss->GoatPoints[0].get(), &Obj("Arena/FirePoint"));
   Seconds(3);
@@ -252,9 +272,9 @@ TEST_F(GoatBossTest, FireballsComeAtTheirFourPointsWhileTheBossHoversToTheFirePo
 TEST_F(GoatBossTest, FlyingSkullsComeAtEachPointAimedAtTheHero) {
   LoadBoss();
   Start("SpawnFlying");
-  EXPECT_EQ(CountLive("SkeletonPursuer"), 1);
+  EXPECT_EQ(CountOut("SkeletonPursuer"), 1);
   Seconds(0.25f);
-  ASSERT_EQ(CountLive("SkeletonPursuer"), 3);
+  ASSERT_EQ(CountOut("SkeletonPursuer"), 3);
   for (TheSkeletons* skull : scene().FindAll<TheSkeletons>()) {
     EXPECT_TRUE(skull->Target);
     EXPECT_FLOAT_EQ(skull->Speed, 1);
@@ -266,18 +286,18 @@ TEST_F(GoatBossTest, FlyingSkullsComeAtEachPointAimedAtTheHero) {
 TEST_F(GoatBossTest, ArrowVolleysFireFiveSecondsApartAndSkipEmptyPoints) {
   LoadBoss();
   ASSERT_EQ(boss->ArrowPoint.size(), 126u);
-  // The template leaves gaps: A has 16 arrows, B 15, C 41, D 40.
+  // The template leaves gaps: A has 19 arrows, B 16, C 33, D 32.
   // Each volley lives 5 s, so right after a volley only it is in flight.
   hero->transform().SetPosition({40, 0, 0});
   Start("ThrowArrow");
-  const int first = CountLive("GoatArrow");
-  EXPECT_TRUE(first == 16 || first == 15) << first;
+  const int first = CountOut("GoatArrow");
+  EXPECT_TRUE(first == 19 || first == 16) << first;
   Seconds(5.05f);
-  EXPECT_EQ(CountLive("GoatArrow"), 31 - first);
+  EXPECT_EQ(CountOut("GoatArrow"), 35 - first);
   Seconds(5);
-  EXPECT_EQ(CountLive("GoatArrow"), 41);
+  EXPECT_EQ(CountOut("GoatArrow"), 33);
   Seconds(5);
-  EXPECT_EQ(CountLive("GoatArrow"), 40);
+  EXPECT_EQ(CountOut("GoatArrow"), 32);
 }
 
 TEST_F(GoatBossTest, TheDragonsFlyInBreatheFireAndLeave) {
@@ -382,7 +402,7 @@ TEST_F(GoatBossTest, TheLastHitStoresTheEndStopsTheFightTypesTheLastLineBreaksAn
   // Once only: further hook contacts change nothing.
   HookEnters();
   EXPECT_EQ(boss->Health, 0);
-  EXPECT_EQ(CountLive("GoatSword"), 0) << "the swords were cleared";
+  EXPECT_EQ(CountOut("GoatSword"), 0) << "the swords were cleared";
 }
 
 TEST_F(GoatBossTest, AKillAtHomePlaysNoPuffAndHealthOneDiesAtTheFirstHit) {
@@ -407,8 +427,8 @@ TEST_F(GoatBossTest, MissingPiecesAreSkippedAndTheFightStillEndsInAWin) {
     Start(attack);
   hook->transform.SetPosition({3, 2, 0});
   Seconds(30);
-  EXPECT_EQ(CountLive("GoatSword") + CountLive("GoatFireBall") + CountLive("GoatArrow") + CountLive("GoatBlocker") +
-                CountLive("SkeletonPursuer"),
+  EXPECT_EQ(CountOut("GoatSword") + CountOut("GoatFireBall") + CountOut("GoatArrow") + CountLive("GoatBlocker") +
+                CountOut("SkeletonPursuer"),
             0);
   HitsDown(0);
   Seconds(10);
