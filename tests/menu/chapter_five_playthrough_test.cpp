@@ -34,18 +34,6 @@ TEST_F(ChapterFivePlaythrough, NewGameThenEveryLevelThenTheEndingOnceThenTheMenu
             "C5Level1");
 
   // Every level by its solution; the goat's level, the game's last, leads to the menu.
-  // BOSS LEVEL PENDING: until the goat's level has its solution, the run stops after level 4.
-  if (!std::filesystem::exists(kSolutionDir / "C5Level5.input")) {
-    for (int n = 1; n < kLevels; ++n) {
-      const std::string scene = "C5Level" + std::to_string(n);
-      const std::string next = "C5Level" + std::to_string(n + 1);
-      ASSERT_EQ(Run({"--scene", scene, "--input", (kSolutionDir / (scene + ".input")).string(), "--until-scene",
-                     next, "--seconds", "120", "--dump", "scene"})
-                    .value("scene", ""),
-                next);
-    }
-    GTEST_SKIP() << "C5Level5 has no solution yet: the boss level, the ending and the menu after them are not played";
-  }
   for (int n = 1; n <= kLevels; ++n) {
     const std::string scene = "C5Level" + std::to_string(n);
     const std::string next = n < kLevels ? "C5Level" + std::to_string(n + 1) : "MainMenu";
