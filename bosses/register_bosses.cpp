@@ -5,6 +5,8 @@
 #include "bosses/chapter2_boss.h"
 #include "bosses/dragon_ball.h"
 #include "bosses/dragon_fire.h"
+#include "bosses/goat_boss.h"
+#include "bosses/goat_missile.h"
 #include "bosses/the_dragon.h"
 #include "platform/class_info.h"
 
@@ -16,6 +18,8 @@ void RegisterBossClasses(ClassRegistry& registry) {
   registry.Register<TheDragon>();
   registry.Register<DragonBall>();
   registry.Register<DragonFire>();
+  registry.Register<GoatBoss>();
+  registry.Register<GoatMissile>();
 }
 
 }  // namespace grapnel

@@ -1,7 +1,8 @@
 // OpeningBoss: a boss whose fight starts when the level's opening line ends, and whose level opens
 // with the camera zoomed out. The hero's dialogue and the level manager sit below the bosses in the
-// include order, so they reach it through this interface; the chapter 2 boss (`Chapter2Boss`) and
-// the chapter 4 dragon (`TheDragon`, whose fight the level's opening starts) implement it.
+// include order, so they reach it through this interface. The chapter 2 boss (`Chapter2Boss`)
+// restarts its waves on every call; the chapter 4 dragon (`TheDragon`) and the goat boss
+// (`GoatBoss`) start their fights on the first.
 #pragma once
 
 #include "platform/component.h"
@@ -13,8 +14,8 @@ class OpeningBoss : public Component {
   /// Scene data fills a reference of this kind with the chapter 2 boss's component.
   static constexpr const char* kClassName = "Chapter2Boss";
 
-  /// The opening line has ended (typed to its end or skipped): the fight starts, or restarts
-  /// with a fresh pause before the next wave.
+  /// The opening line has ended (typed to its end or skipped): the fight starts (the chapter 2
+  /// boss restarts it with a fresh pause before the next wave).
   virtual void doCycle() = 0;
 };
 

@@ -42,6 +42,9 @@ inline constexpr const char* kWinTrophyFoodKey = "WinTrophyMF";
 inline constexpr const char* kWinTrophyCoinKey = "WinTrophyCoin";
 /// int: every chapter 5 special item collected.
 inline constexpr const char* kChapter5ItemsCompleteKey = "Chapter5SpecialItemIsUnlockedFinal";
+/// int: 1 once the game's ending has begun; the menu opens the ending while the last chapter is
+/// won and this is still 0, so it plays once.
+inline constexpr const char* kEndingSeenKey = "EndingSeen";
 
 // Keys named by scene data. Their names are level-design values, so they have no constant here;
 // the rule is that every scene naming one fact carries the same name, and an empty name means the

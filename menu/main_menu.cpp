@@ -4,6 +4,7 @@
 
 #include "game/number_format.h"
 #include "game/press_feedback.h"
+#include "game/scene_names.h"
 #include "game/store_keys.h"
 #include "level/music_undestroyer.h"
 #include "platform/audio/audio_mixer.h"
@@ -35,6 +36,7 @@ constexpr const char* kBackKey = "escape";
 // The stored last-chapter notice flag.
 constexpr int kNoticeDue = 1;
 constexpr int kNoticeShown = 0;
+constexpr int kWon = 1;
 
 bool IsActive(const Ref<SceneObject>& object) { return object && object->active_self(); }
 
@@ -68,6 +70,14 @@ void MainMenu::Describe(ClassBuilder<MainMenu>& d) {
 
 void MainMenu::Start() {
   Store& store = engine().store();
+
+  // 0. The last chapter is won and its ending has not been seen: the ending plays first and
+  //    opens the menu again. Nothing of the start runs now, so the notices and trophy
+  //    announcements due are shown when the menu comes back.
+  if (EndingIsDue()) {
+    engine().LoadScene(kEndingScene);
+    return;
+  }
 
   // 1. The version check runs behind the frames.
   StartSequence("LoadTxtData", LoadTxtData(VersionAddress()));
@@ -111,6 +121,11 @@ void MainMenu::Start() {
 
   // 11. They rock for the life of the scene.
   StartSequence("RotateThemWell");
+}
+
+bool MainMenu::EndingIsDue() const {
+  const Store& store = engine().store();
+  return store.GetInt(kGameWonC5Key) == kWon && store.GetInt(kEndingSeenKey) == 0;
 }
 
 void MainMenu::Update() {

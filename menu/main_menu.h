@@ -168,9 +168,10 @@ class MainMenu : public Component {
   Ref<SceneObject> BackButton;
 
   // Lifecycle.
-  /// Menu start: the version check, the shake label, last-chapter notice, menu music, chapter
-  /// totals, chapter slots, the trophy row's place, the settings, the trophy pass, the title
-  /// items, and the rocking of the items.
+  /// Menu start: when the last chapter is won and the ending not yet seen, only the scene
+  /// "Ending" is loaded. Otherwise the version check, the shake label, last-chapter notice, menu
+  /// music, chapter totals, chapter slots, the trophy row's place, the settings, the trophy pass,
+  /// the title items, and the rocking of the items.
   void Start() override;
   /// Frees a load guard whose scene was refused, then Escape (back) and, while the new-game
   /// confirmation is open, Y (confirm) and N (cancel).
@@ -262,6 +263,8 @@ class MainMenu : public Component {
   const std::string& latest_version() const { return latestVersion; }
 
  private:
+  /// The last chapter is won ("GameIsWonC5") and the ending has not begun yet ("EndingSeen").
+  bool EndingIsDue() const;
   /// The chosen chapter's stored level; 0 when the chapter has no key name.
   int StoredLevel() const;
   /// The scene list of chapter `chapter`, or null outside 1 to 10.

@@ -3,6 +3,7 @@
 
 #include "menu/activator.h"
 #include "menu/empty_list_hint.h"
+#include "menu/ending_credits.h"
 #include "menu/lock_marks.h"
 #include "menu/main_menu.h"
 #include "platform/class_info.h"
@@ -14,6 +15,7 @@ void RegisterMenuClasses(ClassRegistry& registry) {
   registry.Register<Activator>();
   registry.Register<LockMarks>();
   registry.Register<EmptyListHint>();
+  registry.Register<EndingCredits>();
 }
 
 }  // namespace grapnel

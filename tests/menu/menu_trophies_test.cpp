@@ -58,7 +58,7 @@ TEST_F(TrophyTest, ChapterTrophyIsAnnouncedOnceAndThenOnlyShown) {
 }
 
 TEST_F(TrophyTest, TheLastNewChapterDecidesTheMessageIcon) {
-  SetAll({kGameWonC4Key, kGameWonC5Key});
+  SetAll({kGameWonC4Key, kGameWonC5Key, kEndingSeenKey});  // the ending played before this start
   Load();
   EXPECT_TRUE(Active(kMessage));
   EXPECT_TRUE(Active(kIcon4));
