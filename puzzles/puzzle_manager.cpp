@@ -99,7 +99,9 @@ void PuzzleManager::Update() {
     // 2. The boards are world pieces: they stay on screen, centred on the main camera.
     if (Camera* camera = Camera::Main(scene())) {
       const Vec3 c = camera->transform().position();
-      PuzzleMenu->transform.SetPosition({c.x, c.y, 0});
+      const Vec3 at{c.x, c.y, 0};
+      // Moving the screen re-syncs every piece's area, so only when the camera moved.
+      if (!SamePosition(PuzzleMenu->transform.position(), at)) PuzzleMenu->transform.SetPosition(at);
     }
     // 3. The keys, as the on-screen controls.
     ReadKeys();

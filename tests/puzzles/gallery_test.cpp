@@ -99,10 +99,17 @@ TEST_F(Gallery, TheHundredthHitClearsTheGalleryAndWins) {
   EXPECT_TRUE(stone().PuzzleFinished);
 }
 
-TEST_F(Gallery, ASpawnerWithoutSpotsSpawnsNothing) {
+TEST_F(Gallery, MissingPartsAreSkipped) {
+  // A spawner without spots spawns nothing.
   spawner().PointToSpawn.clear();
   Seconds(2.1f);
   EXPECT_EQ(Enemies(), 0);
+  // Without its label the count still counts and still wins.
+  manager_().displayKillCount = nullptr;
+  manager_().KillCount = 99;
+  manager_().CheckPuzzle3();
+  EXPECT_EQ(manager_().KillCount, 100);
+  EXPECT_TRUE(manager_().IsSequenceRunning("WinPuzzle3"));
 }
 
 }  // namespace
