@@ -55,11 +55,11 @@ TEST_F(Gallery, TheOpeningStartsAnEnemyASecondThatMarches) {
 }
 
 TEST_F(Gallery, AShotRemovesTheEnemyItMeetsAndCounts) {
-  SceneObject& enemy = OneEnemyAt({Local("Gun").x, 0, 0});
+  Ref<SceneObject> enemy(&OneEnemyAt({Local("Gun").x, 0, 0}));
   Key("return");  // the select control fires
   EXPECT_EQ(Bullets(), 1);
   Seconds(0.4f);
-  EXPECT_TRUE(enemy.destroyed());
+  EXPECT_FALSE(enemy) << "the enemy is still there";
   EXPECT_EQ(Bullets(), 0);
   EXPECT_EQ(manager_().KillCount, 1);
   EXPECT_EQ(Label(), "Kill 100: 1");
