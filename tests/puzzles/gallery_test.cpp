@@ -54,6 +54,18 @@ TEST_F(Gallery, TheOpeningStartsAnEnemyASecondThatMarches) {
   EXPECT_NEAR(enemy.transform.local_position().y, 2 + 5 * dy, 1e-3);
 }
 
+TEST_F(Gallery, NothingSpawnsWhileTheScreenIsClosedAndReopeningRestartsTheRhythm) {
+  Seconds(1.05f);
+  ASSERT_EQ(Enemies(), 1);
+  Click(Control("Close"));
+  Seconds(3.0f);
+  HookStone(1.0f);
+  ASSERT_TRUE(ScreenShown());
+  EXPECT_EQ(Enemies(), 1);  // the one from before, where it was
+  Seconds(1.05f);
+  EXPECT_EQ(Enemies(), 2);
+}
+
 TEST_F(Gallery, AShotRemovesTheEnemyItMeetsAndCounts) {
   Ref<SceneObject> enemy(&OneEnemyAt({Local("Gun").x, 0, 0}));
   Key("return");  // the select control fires
