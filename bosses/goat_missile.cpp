@@ -11,17 +11,6 @@
 
 namespace grapnel {
 
-namespace {
-
-/// A wall: a solid area that stands alone or sits on a static body.
-bool IsWall(const Area& area) {
-  if (area.is_trigger) return false;
-  const Body* body = area.body();
-  return !body || body->body_type() == BodyType::Static;
-}
-
-}  // namespace
-
 void GoatMissile::Describe(ClassBuilder<GoatMissile>& d) { GRAPNEL_FIELDS(d, FlySpeed, LifeTime, BreakOnHit); }
 
 void GoatMissile::OnEnable() {

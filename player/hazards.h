@@ -6,6 +6,7 @@
 
 namespace grapnel {
 
+class Area;
 class Player;
 class SceneObject;
 
@@ -17,5 +18,7 @@ bool MayHurtHero(const Player* hero);
 bool IsHook(const SceneObject& body);
 /// A hook hit: IsHook, and the level's hero (`Player.ply`) exists with his hook not still.
 bool IsHookHit(const SceneObject& body);
+/// A wall that breaks a flying weapon: a solid area that stands alone or sits on a static body.
+bool IsWall(const Area& area);
 
 }  // namespace grapnel
