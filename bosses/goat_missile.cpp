@@ -4,7 +4,6 @@
 #include "game/contact_names.h"
 #include "platform/engine.h"
 #include "platform/physics/area.h"
-#include "platform/physics/body.h"
 #include "platform/scene.h"
 #include "player/hazards.h"
 #include "player/player.h"
