@@ -67,5 +67,21 @@ TEST_F(TrapTemplatesTest, TheShooterFiresAtAVisibleHeroAndTheGatesOpen) {
   EXPECT_EQ(State("KeyGate"), "Open");
 }
 
+// A dropper with Wait 0 drops a rock every frame for good; each rock crumbles 4 s after it fell, so
+// the rocks alive level off at about 4 s of frames instead of growing with the run.
+class DropperLongRunTest : public ObjectSceneTest {};
+
+TEST_F(DropperLongRunTest, WaitZeroKeepsTheRocksAliveBoundedOverALongRun) {
+  LoadWith(R"({"template": "TrapDropper", "name": "TrapDropper", "position": [60, 10],
+      "components": [{"class": "Traps", "Wait": 0}]})");
+  constexpr int kRockLifeFrames = 4 * 60;
+  Seconds(5);
+  const int settled = CountLive("TrapRock");
+  EXPECT_GT(settled, kRockLifeFrames - 10);
+  EXPECT_LE(settled, kRockLifeFrames + 2);
+  Seconds(5);
+  EXPECT_LE(CountLive("TrapRock"), kRockLifeFrames + 2) << "no growth over the next 5 s";
+}
+
 }  // namespace
 }  // namespace grapnel::testing

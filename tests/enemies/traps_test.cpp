@@ -181,6 +181,37 @@ TEST_F(TrapsTest, AFanBlowsAndRestsAndPushesTheHeroOnlyWhileItBlows) {
   EXPECT_GT(hero->transform().position().y, rested + 0.5f);
 }
 
+// A fan's times of 0 or less end that phase at the next frame: the fan takes turns every frame,
+// pushing on the frames it blows, and its cycle never stalls nor runs away within one frame.
+TEST_F(TrapsTest, AFanWithTimesOfZeroOrLessTakesTurnsEveryFrame) {
+  struct Case {
+    float stop, rest;
+  };
+  for (const Case c : {Case{0, 0}, Case{-1, -1}, Case{-5, 0}, Case{0, -0.5f}}) {
+    SCOPED_TRACE(std::to_string(c.stop) + " / " + std::to_string(c.rest));
+    LoadWith(R"({"id": "fan", "name": "Fan", "position": [0, 0], "components": [{"class": "Body", "type": "kinematic"},
+        {"class": "BoxArea", "size": [3, 40], "isTrigger": true},
+        {"class": "Traps", "isFan": true, "WaitToStopPush": )" + std::to_string(c.stop) +
+             R"(, "WaitToPush": )" + std::to_string(c.rest) + R"(, "PushDirct": [0, 1, 0]}]})");
+    Traps& fan = Trap("Fan");
+    hero->FanPushPower = 4;
+    if (Body* hero_body = hero->GetComponent<Body>()) hero_body->type = "kinematic";
+    Frames(3);
+    const float start = hero->transform().position().y;
+    int blowing = 0;
+    bool last = fan.blowing(), alternated = true;
+    for (int i = 0; i < 60; ++i) {
+      Frames(1);
+      alternated = alternated && fan.blowing() != last;
+      last = fan.blowing();
+      blowing += last;
+    }
+    EXPECT_TRUE(alternated);
+    EXPECT_EQ(blowing, 30);
+    EXPECT_GT(hero->transform().position().y, start) << "pushed on the frames it blows";
+  }
+}
+
 TEST_F(TrapsTest, TheChosenFriendSetsEveryFansPushPowerAndNoOtherTraps) {
   LoadWith(TrapObject("Fan", -20, R"("isFan": true, "WaitToStopPush": 1, "WaitToPush": 1)") + ", " +
            TrapObject("Blade", -25, ""));
