@@ -17,6 +17,7 @@
 #include "app/command_line.h"
 #include "bench/allocation_counter.h"
 #include "app/sim_runner.h"
+#include "bosses/chapter3_boss_man.h"
 #include "game/opening_boss.h"
 #include "platform/engine.h"
 #include "platform/physics/area.h"
@@ -59,6 +60,12 @@ std::unique_ptr<Engine> FightingArena() {
   }
   if (Player* hero = engine->scene().FindFirst<Player>()) hero->CallEndDialougeViaButton();
   if (OpeningBoss* boss = engine->scene().FindFirst<OpeningBoss>()) boss->doCycle();
+  // The chapter 3 boss starts when the hero crosses into the arena; here at once. It would catch
+  // the idle hero again and again, so he cannot be hurt and the fight runs the whole measure.
+  if (Chapter3BossMan* boss = engine->scene().FindFirst<Chapter3BossMan>()) {
+    boss->StartTheGame();
+    if (Player* hero = engine->scene().FindFirst<Player>()) hero->Immoral = true;
+  }
   return engine;
 }
 

@@ -2,7 +2,7 @@
 #include "enemies/spikes.h"
 
 #include "game/contact_names.h"
-#include "game/pending_classes.h"
+#include "game/spike_boss.h"
 #include "game/store_keys.h"
 #include "platform/engine.h"
 #include "platform/store.h"
@@ -79,8 +79,7 @@ void Spikes::OnTriggerEnter(Area& other) {
   }
   // 3. Either way, a moving hook's hit on a boss spike reaches the boss.
   if (forBoss && man && IsHookHit(body))
-    if (Component* boss = GetPending(*man, pending::kChapter3BossManGetDamaged))
-      CallPending(*boss, pending::kChapter3BossManGetDamaged);
+    if (SpikeBoss* boss = man->GetComponent<SpikeBoss>()) boss->GetDamaged();
 }
 
 void Spikes::OnParticleHit(SceneObject& other) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "enemies/spikes.h"
+#include "game/spike_boss.h"
 #include "game/store_keys.h"
 #include "platform/engine.h"
 #include "platform/store.h"
@@ -11,14 +12,14 @@
 namespace grapnel::testing {
 namespace {
 
-// The chapter 3 boss's stand-in: the spike reaches it by class name until it is built.
-class Chapter3BossMan : public Component {
-  GRAPNEL_COMPONENT(Chapter3BossMan)
+// A boss the spikes report to, counting the hits it is told of.
+class BossProbe : public SpikeBoss {
+  GRAPNEL_COMPONENT(BossProbe)
  public:
   int hits = 0;
-  void GetDamaged() { ++hits; }
+  void GetDamaged() override { ++hits; }
 };
-void Chapter3BossMan::Describe(ClassBuilder<Chapter3BossMan>& d) { GRAPNEL_OPERATIONS(d, GetDamaged); }
+void BossProbe::Describe(ClassBuilder<BossProbe>&) {}
 
 /// A spike at (x, 0) on a holder (its Parent), with a 0.3 trigger box and `fields` on its Spikes;
 /// "Shards" is its destroy effect, "Boss" a chapter 3 boss, "Lamp" a light.
@@ -163,7 +164,7 @@ TEST_F(SpikesTest, AMovingHookHitOnABossSpikeDamagesTheBoss) {
   for (const Case c : {Case{true, false, 1}, Case{true, true, 0}, Case{false, false, 0}}) {
     SCOPED_TRACE(::testing::Message() << "forBoss " << c.for_boss << " still " << c.hook_still);
     LoadSpike(3, c.for_boss ? R"("forBoss": true)" : "");
-    auto* boss = Obj("Boss").AddComponent<Chapter3BossMan>();
+    auto* boss = Obj("Boss").AddComponent<BossProbe>();
     hero->HookStoppedNow = c.hook_still;
     hook->SetActive(true);
     MoveTo(*hook, {3, 0, 0});
