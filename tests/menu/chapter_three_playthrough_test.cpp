@@ -32,12 +32,8 @@ TEST_F(ChapterThreePlaythrough, NewGameThenEveryLevelInTurnThenTheMenuShowsTheCh
             "C3Level1");
 
   // Each level by its solution; the items are taken on the way, the third one (in level 3)
-  // completing the set. The boss level's solution comes with the boss: until it is there, the
-  // run stops before the finale and what the finale leaves is not checked.
-  const bool boss_solved = std::filesystem::exists(kSolutionDir / "C3Level5.input");
+  // completing the set.
   for (int n = 1; n <= kLevels; ++n) {
-    if (n == kLevels && !boss_solved)
-      GTEST_SKIP() << "no tests/solutions/C3Level5.input yet: the boss's win and the menu after it are unchecked";
     const std::string scene = "C3Level" + std::to_string(n);
     const std::string next = n < kLevels ? "C3Level" + std::to_string(n + 1) : "MainMenu";
     nlohmann::json dump = Run({"--scene", scene, "--input", (kSolutionDir / (scene + ".input")).string(),
