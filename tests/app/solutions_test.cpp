@@ -93,7 +93,7 @@ TEST(Solutions, EveryChapterLevelLeavesAWaitingHeroAlone) {
 }
 
 TEST(Solutions, EachBuiltChapterChainsToTheMenuWithASolutionPerLevel) {
-  constexpr int kBuiltChapters[] = {1, 2, 5};
+  constexpr int kBuiltChapters[] = {1, 2, 3, 5};
   constexpr int kLevelsPerChapter = 5;
   for (int chapter : kBuiltChapters) {
     for (int n = 1; n <= kLevelsPerChapter; ++n) {

@@ -352,6 +352,19 @@ TEST_F(TrapsTest, ADropperWithWaitZeroDropsOneCloneEveryFrame) {
   EXPECT_EQ(CountLive("Rock") - first, 5);
 }
 
+// Null entries in the lists: a platform stops for good on reaching a null waypoint, and a dropper
+// whose pick is a null spot drops nothing that time.
+TEST_F(TrapsTest, NullWaypointsAndSpotsStopThePlatformAndDropNothing) {
+  LoadWith(TrapObject("Platform", -20, R"("PlatFormMove": true, "Platform": "#Platform", "Speed": 10,
+               "Points": ["#a", null, "#b"])") +
+           R"(, {"id": "a", "name": "A", "position": [-18, 0]}, {"id": "b", "name": "B", "position": [-30, 0]}, )" +
+           TrapObject("Dropper", 20, R"("Droping": true, "Drop": "#rock", "Wait": 0, "positions": [null])") +
+           R"(, {"id": "rock", "name": "Rock", "active": false})");
+  Seconds(2);
+  EXPECT_FLOAT_EQ(Obj("Platform").transform.position().x, -18) << "held on the waypoint before the null one";
+  EXPECT_EQ(CountLive("Rock"), 1) << "the inactive original alone";
+}
+
 TEST_F(TrapsTest, AWalkerRisesThenRunsLeftAndItsDoubledSpeedDoublesItsSpin) {
   LoadWith(TrapObject("Walker", -20, R"("Walker": true, "Rotate": true, "Holder": "#Walker", "Parent": "#Walker",
       "WalkSpeed": 5, "Speed": 30)"));
