@@ -93,6 +93,21 @@ const Replay kReplays[] = {
       "scene,store:GameIsWonC2,store:NextChapterUnlocked,store:Chapter2Level,store:C2L5Time,store:C2Total"},
      "MainMenu",
      0},
+    {"Chapter3BossFightToTheMenu",
+     {"--scene", "C3Level5", "--input", Solution("C3Level5"), "--until-scene", "MainMenu", "--seconds", "120", "--dump",
+      "scene,store:GameIsWonC3,store:NextChapterUnlocked,store:Chapter3Level,store:C3L5Time,store:C3Total"},
+     "MainMenu",
+     0},
+    {"DragonFightToTheMenu",
+     {"--scene", "C4Level5", "--input", Solution("C4Level5"), "--until-scene", "MainMenu", "--seconds", "120", "--dump",
+      "scene,store:GameIsWonC4,store:NextChapterUnlocked,store:Chapter4Level,store:C4L5Time,store:C4Total"},
+     "MainMenu",
+     0},
+    {"GoatFightToTheMenu",
+     {"--scene", "C5Level5", "--input", Solution("C5Level5"), "--until-scene", "MainMenu", "--seconds", "120", "--dump",
+      "scene,store:GameIsWonC5,store:NextChapterUnlocked,store:Chapter5Level,store:C5L5Time,store:C5Total"},
+     "MainMenu",
+     0},
 };
 
 void PrintTo(const Replay& r, std::ostream* os) { *os << r.name; }
