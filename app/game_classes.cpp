@@ -11,6 +11,7 @@
 #include "menu/register_menu.h"
 #include "objects/register_objects.h"
 #include "player/register_player.h"
+#include "puzzles/register_puzzles.h"
 
 namespace grapnel {
 
@@ -24,6 +25,7 @@ void RegisterGameClasses(ClassRegistry& registry) {
   RegisterObjectClasses(registry);
   RegisterEnemyClasses(registry);
   RegisterBossClasses(registry);
+  RegisterPuzzleClasses(registry);
 }
 
 }  // namespace grapnel

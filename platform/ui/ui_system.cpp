@@ -2,6 +2,7 @@
 #include "platform/ui/ui_system.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/engine.h"
 #include "platform/scene.h"
@@ -76,9 +77,10 @@ void UiSystem::HandleInput() {
 
   EditFocusedText();
 
-  // Keys and a gamepad move a focus of their own over the controls.
+  // Keys and a gamepad move a focus of their own over the controls, unless the game plays them.
+  const bool keys_for_game = std::exchange(keys_for_game_, false);
   focus_.Update(
-      engine_, editing_text || focused_, [this](UiControl& c) { return Reachable(c); },
+      engine_, editing_text || focused_ || keys_for_game, [this](UiControl& c) { return Reachable(c); },
       [this](UiControl& c) {
         if (auto* field = dynamic_cast<TextField*>(&c)) Focus(field);
         else RunActionOn(Action::Click, &c);

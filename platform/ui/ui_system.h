@@ -65,6 +65,10 @@ class UiSystem {
   TextField* focused() const;
   /// The focus moved by the arrow keys and a gamepad.
   const UiFocus& focus() const { return focus_; }
+  /// The game plays the arrow keys, the pad and Return itself in the next frame (a puzzle board):
+  /// the focus neither moves nor presses then. Asked again every frame it is wanted, so it ends
+  /// by itself when its asker goes.
+  void HoldKeysForGame() { keys_for_game_ = true; }
 
   /// Every canvas component that exists, templates' included, in the order they were attached.
   const std::vector<Canvas*>& canvases() const { return all_canvases_; }
@@ -148,6 +152,7 @@ class UiSystem {
   std::vector<QueuedAction> queue_;
   std::vector<std::string> problems_;
   UiFocus focus_;
+  bool keys_for_game_ = false;
   std::vector<Canvas*> all_canvases_;
   // Scratch storage reused every frame.
   std::vector<Canvas*> canvases_;

@@ -35,6 +35,7 @@ constexpr NamingField kNamingFields[] = {
     {"MusicUnDestroyer", "Musics", Names::Sound},
     {"Traps", "KeyGateSprite", Names::Picture},
     {"SpriteChange", "Sprites", Names::Picture},
+    {"PuzzleManager", "FinishedPuzzle", Names::Picture},
 };
 
 std::vector<std::string> StemsIn(const std::string& folder) {
