@@ -23,7 +23,9 @@ using testing::SimResult;
 
 const fs::path kSolutionDir = fs::path(GRAPNEL_TEST_DATA_DIR).parent_path() / "solutions";
 const fs::path kSceneDir = fs::path(GRAPNEL_ASSET_DIR) / "scenes";
-constexpr const char* kReplaySeconds = "120";
+// Long enough for the slowest level: C4Level3's two puzzles take their 100 gallery hits and 15
+// colour tiles in about 170 s.
+constexpr const char* kReplaySeconds = "240";
 constexpr const char* kLastLevelNext = "MainMenu";
 
 std::vector<fs::path> FilesIn(const fs::path& dir, const std::regex& name) {
