@@ -2,14 +2,19 @@
 // win sequence they share.
 #include "puzzles/puzzle_manager.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <string>
 
+#include "game/contact_names.h"
 #include "level/manager.h"
 #include "objects/level_gate.h"
 #include "platform/audio/audio_source.h"
 #include "platform/engine.h"
 #include "platform/physics/area.h"
+#include "platform/physics/layers.h"
+#include "platform/physics/physics_world.h"
 #include "platform/render/camera.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/render/text_label.h"
@@ -94,7 +99,9 @@ void PuzzleManager::Update() {
     // 2. The boards are world pieces: they stay on screen, centred on the main camera.
     if (Camera* camera = Camera::Main(scene())) {
       const Vec3 c = camera->transform().position();
-      PuzzleMenu->transform.SetPosition({c.x, c.y, 0});
+      const Vec3 at{c.x, c.y, 0};
+      // Moving the screen re-syncs every piece's area, so only when the camera moved.
+      if (!SamePosition(PuzzleMenu->transform.position(), at)) PuzzleMenu->transform.SetPosition(at);
     }
     // 3. The keys, as the on-screen controls.
     ReadKeys();
@@ -207,8 +214,30 @@ void PuzzleManager::ClampCursor() {
   }
 }
 
+bool PuzzleManager::PieceTouchesAWall() const {
+  const Area* area = NoClicker->GetComponent<Area>();
+  if (!area) return false;
+  // A circle round the whole shape: a place it clears keeps even the box's corners off the walls.
+  const AreaShape shape = area->shape();
+  const Vec3 scale = NoClicker->transform.lossy_scale();
+  const float grow = std::max(std::fabs(scale.x), std::fabs(scale.y));
+  const float reach = grow * (shape.kind == AreaShape::Kind::Box ? shape.size.Length() / 2 : shape.radius);
+  PhysicsWorld& physics = scene().physics();
+  physics.Sync();
+  for (Area* other : physics.OverlapCircle(NoClicker->transform.position().xy(), reach, LayerBit(NoClicker->layer))) {
+    const std::string& name = other->object().name;
+    if (name == kBlockerName || name == kTrapBodyName) return true;
+  }
+  return false;
+}
+
 void PuzzleManager::RegisterLastPosition() {
-  if (Register && OldPos && NoClicker) OldPos->transform.SetPosition(NoClicker->transform.position());
+  if (!Register || !OldPos || !NoClicker) return;
+  // The registration runs after the frame's move and before physics sees it: a place inside a wall
+  // would be where the wall sends the piece back to, and the piece would pass through. Such a
+  // place is not registered; the last clear one stays.
+  if (PieceTouchesAWall()) return;
+  OldPos->transform.SetPosition(NoClicker->transform.position());
 }
 
 void PuzzleManager::PutLastPos() {

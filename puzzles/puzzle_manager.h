@@ -148,6 +148,8 @@ class PuzzleManager : public Component {
   /// The cursor's place for the clamp and the moves: NoClicker or clicker.
   void MoveCursor(Vec3 delta);
   void ClampCursor();
+  /// The maze piece overlaps a wall or a trap where it stands now.
+  bool PieceTouchesAWall() const;
   void ReadKeys();
   /// The shared shape of the four win sequences; `board` is hidden with the screen.
   Sequence Win(Ref<SceneObject> board, bool close_second_pop);

@@ -139,6 +139,9 @@ class Puzzles : public Component {
   void OpenPuzzle();
   /// Gives a tile a number and its colour and glyph.
   void PaintTile(int number);
+
+  /// Colour changer: StopItPuzzle4 ran; no change paints or schedules anything after it.
+  bool stopped_ = false;
 };
 
 }  // namespace grapnel

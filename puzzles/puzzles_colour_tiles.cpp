@@ -63,6 +63,9 @@ void Puzzles::ChangeColors() {
       else manager->LostPuzzle4();
     }
   }
+  // The fifteenth success stopped the changes inside this very turn: the board stays as it is,
+  // with the piece on its white tile.
+  if (stopped_) return;
   // 2. The next success's interval shrinks.
   timeDecrease -= kChangeStep;
   // 3. The piece starts the new turn off every tile.
@@ -82,12 +85,14 @@ void Puzzles::ChangeColors() {
 
 void Puzzles::manualChange() {
   ChangeColors();
+  if (stopped_) return;
   CancelInvoke("ChangeColors");
   const float interval = std::max(timeDecrease, kShortestInterval);
   InvokeRepeating("ChangeColors", interval, interval);
 }
 
 void Puzzles::StopItPuzzle4() {
+  stopped_ = true;
   CancelInvoke("ChangeColors");
   if (Playy) Playy->dontCheck = true;
   CountDown = Org;

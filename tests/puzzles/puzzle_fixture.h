@@ -40,10 +40,10 @@ class PuzzleLevel : public RealLevel {
     Frames(2);
     ASSERT_TRUE(hero() && hero()->WaitforStart);
   }
-  /// Throws the hook at the stone and waits for it to arrive.
+  /// Throws the hook at the stone; returns on the frame the screen shows, or after `wait`.
   void HookStone(float wait = 0.6f) {
     Tap(kStoneAt);
-    Seconds(wait);
+    RunUntil([this] { return ScreenShown(); }, wait);
   }
   /// Opens the scene and its puzzle; the screen must show.
   void OpenPuzzle(const std::string& name) {

@@ -14,7 +14,7 @@ namespace {
 
 const std::string kScenes = GRAPNEL_SOURCE_DIR "/tests/puzzles/";
 const std::string kSolutions = GRAPNEL_SOURCE_DIR "/tests/solutions/puzzles/";
-const char* kPuzzles[] = {"PuzzlePairs"};
+const char* kPuzzles[] = {"PuzzlePairs", "PuzzleKeyMaze", "PuzzleGallery", "PuzzleColourTiles"};
 
 TEST(PuzzleSolutions, EachPuzzleSceneIsWonByItsSolution) {
   for (const char* name : kPuzzles) {

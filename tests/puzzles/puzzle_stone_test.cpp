@@ -80,5 +80,15 @@ TEST_F(PuzzleStone, WhileTheScreenIsOpenTheKeysPlayThePuzzleNotTheControlFocus) 
   EXPECT_NE(engine->ui().focus().focused(), nullptr);
 }
 
+TEST_F(PuzzleStone, APauseOverTheScreenLeavesTheKeysToThePauseScreen) {
+  OpenPuzzle("Pairs");
+  Key("escape");
+  ASSERT_EQ(engine->time.scale(), 0);
+  const Vec3 cursor = Local("Cursor");
+  HoldKey("down", 5);
+  EXPECT_NEAR(Local("Cursor").y, cursor.y, 1e-6);
+  EXPECT_NE(engine->ui().focus().focused(), nullptr);
+}
+
 }  // namespace
 }  // namespace grapnel::testing
