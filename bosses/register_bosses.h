@@ -5,7 +5,7 @@ namespace grapnel {
 
 class ClassRegistry;
 
-/// Chapter2Boss.
+/// Chapter2Boss, TheDragon with its DragonBall and DragonFire.
 void RegisterBossClasses(ClassRegistry& registry);
 
 }  // namespace grapnel
