@@ -48,6 +48,7 @@ fuzz: fuzz-build
 bench: build
 	$(BUILD)/bench/grapnel_bench
 	GRAPNEL_BOSS_SCENE=C2Level5 $(BUILD)/bench/grapnel_bench --benchmark_filter=Boss
+	GRAPNEL_BOSS_SCENE=C4Level5 $(BUILD)/bench/grapnel_bench --benchmark_filter=Boss
 
 clean:
 	rm -rf build

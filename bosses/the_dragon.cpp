@@ -106,10 +106,8 @@ void TheDragon::Start() {
   for (std::size_t i = 0; i < DragonSprites.size(); ++i)
     if (SpriteRenderer* sprite = DragonSprites[i].get()) OrgColors[i] = sprite->color;
   // 2. The arena's zoom, kept by the manager's intro.
-  if (Manager* manager = Manager::manage.get()) {
-    manager->NoZoomer = true;
-    if (Camera* camera = manager->Zoomer.get()) camera->orthographic_size = kArenaZoom;
-  }
+  if (Manager* manager = Manager::manage.get()) manager->NoZoomer = true;
+  SetArenaZoom();
   // 3. A full bar.
   if (Slider* bar = HealthDisplay.get()) {
     bar->max_value = static_cast<float>(Health);
@@ -156,10 +154,10 @@ void TheDragon::doCycle() {
 }
 
 void TheDragon::StartTheDragon() {
+  if (DamageTrigger) return;
   started_ = true;
   // 1. The arena's zoom.
-  if (Manager* manager = Manager::manage.get())
-    if (Camera* camera = manager->Zoomer.get()) camera->orthographic_size = kArenaZoom;
+  SetArenaZoom();
   // 2. Toward the hover point.
   FlyTo(kHoverPoint);
   DragonGo = true;
@@ -359,6 +357,14 @@ void TheDragon::WinThis() {
 }
 
 // --- Helpers -------------------------------------------------------------------------------------
+
+void TheDragon::SetArenaZoom() {
+  // The manager's camera; before the manager's own level start has found it, the main camera.
+  Manager* manager = Manager::manage.get();
+  if (!manager) return;
+  Camera* camera = manager->Zoomer ? manager->Zoomer.get() : Camera::Main(scene());
+  if (camera) camera->orthographic_size = kArenaZoom;
+}
 
 void TheDragon::FlyTo(int index) {
   Point = index >= 0 && index < static_cast<int>(Points.size()) ? Points[index] : nullptr;

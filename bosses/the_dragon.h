@@ -92,7 +92,8 @@ class TheDragon : public OpeningBoss {
   /// Hit box: the hook leaving lets the next entry count.
   void OnTriggerExit(Area& other) override;
 
-  /// Starts the fight: the arena zoom, the flight toward Points[0] and the fire breath.
+  /// Starts the fight: the arena zoom, the flight toward Points[0] and the fire breath (nothing on
+  /// a hit box).
   void StartTheDragon();
   /// One point off (nothing at 0 or below); at 0 the dragon is beaten: the hero is made safe, the
   /// attacks stop, the exit flight starts at double speed and "WinThis" follows in 4 s.
@@ -115,6 +116,8 @@ class TheDragon : public OpeningBoss {
   /// Picks a random attack (5 becomes 2 above 25 health) and starts it; a name that is no
   /// sequence of the dragon starts nothing, and the chain ends there.
   void DragonAction();
+  /// The level manager's camera to the arena's size (nothing without a manager).
+  void SetArenaZoom();
   /// Point = Points[index], or empty when the list has no such entry.
   void FlyTo(int index);
   /// The animation parameters, on whichever animators are present.

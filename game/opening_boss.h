@@ -1,7 +1,7 @@
 // OpeningBoss: a boss whose fight starts when the level's opening line ends, and whose level opens
 // with the camera zoomed out. The hero's dialogue and the level manager sit below the bosses in the
-// include order, so they reach it through this interface; the chapter 2 boss (`Chapter2Boss`) is
-// its implementation.
+// include order, so they reach it through this interface; the chapter 2 boss (`Chapter2Boss`) and
+// the chapter 4 dragon (`TheDragon`, whose fight the level's opening starts) implement it.
 #pragma once
 
 #include "platform/component.h"
