@@ -95,7 +95,7 @@ TEST(Solutions, EveryChapterLevelLeavesAWaitingHeroAlone) {
 }
 
 TEST(Solutions, EachBuiltChapterChainsToTheMenuWithASolutionPerLevel) {
-  constexpr int kBuiltChapters[] = {1, 2};
+  constexpr int kBuiltChapters[] = {1, 2, 4};
   constexpr int kLevelsPerChapter = 5;
   for (int chapter : kBuiltChapters) {
     for (int n = 1; n <= kLevelsPerChapter; ++n) {

@@ -14,6 +14,8 @@ namespace fs = std::filesystem;
 constexpr int kLevels = 5;
 constexpr int kItems = 3;
 constexpr const char* kFriendSixKey = "SpecialAnimal6Unlocked";
+constexpr const char* kSpecialFriendsButton = "LevelManager/Canvas/InfoScreen/Panel/Friends/FriendPages/MoreAnimalsButton";
+constexpr const char* kFriendFiveButton = "LevelManager/Canvas/InfoScreen/Panel/Friends/FriendPages/Special/Friend5";
 constexpr const char* kFriendSixButton = "LevelManager/Canvas/InfoScreen/Panel/Friends/FriendPages/Special/Friend6";
 
 std::string Level(int n) { return "C4Level" + std::to_string(n); }
@@ -102,11 +104,14 @@ TEST_F(ChapterFourPlaythrough, NewGameThenEveryLevelInTurnThenTheMenuShowsTheCha
   EXPECT_TRUE(menu["Canvas/ChapterScreen/Items/Chapter5:Button.interactable"].get<bool>());
   EXPECT_EQ(menu["Canvas/ChapterScreen/Items/Chapter4/TotalTime:UiText.text"].get<std::string>().rfind("Total Time: ", 0),
             0u);
-  // All three items: friend 6 is unlocked for good, and a level's friend choice offers it.
+  // All three items: friend 6 is unlocked for good, and a level's page of special friends offers it.
   EXPECT_EQ(menu["store:C4Item3"], 1);
   EXPECT_EQ(menu["store:" + std::string(kFriendSixKey)], 1);
-  nlohmann::json choice = Run({"--scene", Level(1), "--seconds", "2", "--dump", std::string(kFriendSixButton) + ".active"});
+  const std::string to_special = Script("special.input", "1.6 click " + std::string(kSpecialFriendsButton) + "\n");
+  nlohmann::json choice = Run({"--scene", Level(1), "--input", to_special, "--seconds", "2.5", "--dump",
+                               std::string(kFriendSixButton) + ".active," + kFriendFiveButton + ".active"});
   EXPECT_TRUE(choice[std::string(kFriendSixButton) + ".active"].get<bool>());
+  EXPECT_FALSE(choice[std::string(kFriendFiveButton) + ".active"].get<bool>());  // chapter 3's items were not taken
 
   // Continue takes up the dragon.
   const std::string to_continue = Script("continue.input",
