@@ -56,6 +56,8 @@ void Puzzles::PaintTile(int number) {
 }
 
 void Puzzles::ChangeColors() {
+  // A closed screen hides the changer with its board: the turns wait, so closing keeps the count.
+  if (!object().active_in_hierarchy()) return;
   // 1. The turn that ends: a success when the piece stands on the white tile.
   if (Playy) {
     if (PuzzleManager* manager = man ? man.get() : PuzzleManager::mang.get()) {

@@ -30,6 +30,9 @@ void Puzzles::DoRespawnSystem() {
 }
 
 void Puzzles::StartSpawnSystem() {
+  // A closed screen hides the spawner with its board: imps spawned then would pile up unseen and
+  // all march at once when the puzzle is opened again.
+  if (!object().active_in_hierarchy()) return;
   if (PointToSpawn.empty() || !Spawnthis) return;
   const int pick = engine().random.Range(0, static_cast<int>(PointToSpawn.size()));
   SceneObject* spot = PointToSpawn[pick].get();

@@ -103,6 +103,14 @@ TEST_F(ColourTiles, TheFifteenthSuccessEndsTheChangesAndWins) {
   EXPECT_TRUE(stone().PuzzleFinished);
 }
 
+TEST_F(ColourTiles, ClosingTheScreenKeepsTheCount) {
+  manager_().WinCount = 5;
+  Click(Control("Close"));
+  Seconds(7.0f);
+  EXPECT_EQ(manager_().WinCount, 5);
+  EXPECT_EQ(WhiteTile(), -1);  // no change while closed
+}
+
 TEST_F(ColourTiles, AChangerWithoutTilesStillCountsItsTurns) {
   changer().TheColorMats.clear();
   manager_().WinCount = 2;

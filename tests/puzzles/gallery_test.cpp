@@ -54,12 +54,24 @@ TEST_F(Gallery, TheOpeningStartsAnEnemyASecondThatMarches) {
   EXPECT_NEAR(enemy.transform.local_position().y, 2 + 5 * dy, 1e-3);
 }
 
+TEST_F(Gallery, NothingSpawnsWhileTheScreenIsClosedAndReopeningRestartsTheRhythm) {
+  Seconds(1.05f);
+  ASSERT_EQ(Enemies(), 1);
+  Click(Control("Close"));
+  Seconds(3.0f);
+  HookStone(1.0f);
+  ASSERT_TRUE(ScreenShown());
+  EXPECT_EQ(Enemies(), 1);  // the one from before, where it was
+  Seconds(1.05f);
+  EXPECT_EQ(Enemies(), 2);
+}
+
 TEST_F(Gallery, AShotRemovesTheEnemyItMeetsAndCounts) {
-  SceneObject& enemy = OneEnemyAt({Local("Gun").x, 0, 0});
+  Ref<SceneObject> enemy(&OneEnemyAt({Local("Gun").x, 0, 0}));
   Key("return");  // the select control fires
   EXPECT_EQ(Bullets(), 1);
   Seconds(0.4f);
-  EXPECT_TRUE(enemy.destroyed());
+  EXPECT_FALSE(enemy) << "the enemy is still there";
   EXPECT_EQ(Bullets(), 0);
   EXPECT_EQ(manager_().KillCount, 1);
   EXPECT_EQ(Label(), "Kill 100: 1");
