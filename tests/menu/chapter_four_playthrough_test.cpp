@@ -1,15 +1,11 @@
 // Chapter 4 from the menu's new game to the dragon on one saved store, each level by its solution
 // (puzzles included), and back in the menu: the progress, the times, the three chapter items with
 // the friend they unlock, and the trophy the chapter left.
-#include <algorithm>
-
 #include "platform/store.h"
 #include "tests/menu/playthrough_fixture.h"
 
 namespace grapnel::testing {
 namespace {
-
-namespace fs = std::filesystem;
 
 constexpr int kLevels = 5;
 constexpr int kItems = 3;
@@ -19,12 +15,6 @@ constexpr const char* kFriendFiveButton = "LevelManager/Canvas/InfoScreen/Panel/
 constexpr const char* kFriendSixButton = "LevelManager/Canvas/InfoScreen/Panel/Friends/FriendPages/Special/Friend6";
 
 std::string Level(int n) { return "C4Level" + std::to_string(n); }
-
-/// A level of the chapter counts as built once its scene and its solution are both shipped.
-bool Built(int n) {
-  return fs::exists(fs::path(GRAPNEL_ASSET_DIR) / "scenes" / (Level(n) + ".json")) &&
-         fs::exists(kSolutionDir / (Level(n) + ".input"));
-}
 
 class ChapterFourPlaythrough : public PlaythroughTest {
  protected:
@@ -45,16 +35,14 @@ TEST_F(ChapterFourPlaythrough, NewGameThenEveryLevelInTurnThenTheMenuShowsTheCha
                 .value("scene", ""),
             Level(1));
 
-  // The three puzzle levels; the third one's gallery alone takes 100 s of kills.
-  int played = 0;
-  for (int n = 1; n <= kLevels && Built(n); ++n) {
+  // The three puzzle levels (the third one's gallery alone takes 100 s of hits), the dragon sequence
+  // and the dragon.
+  for (int n = 1; n <= kLevels; ++n) {
     const std::string next = n < kLevels ? Level(n + 1) : "MainMenu";
     nlohmann::json dump = Run({"--scene", Level(n), "--input", (kSolutionDir / (Level(n) + ".input")).string(),
                                "--until-scene", next, "--seconds", "400", "--dump", "scene"});
     ASSERT_EQ(dump.value("scene", ""), next) << Level(n);
-    played = n;
   }
-  ASSERT_GE(played, 3) << "the chapter's puzzle levels must all be playable";
 
   std::string dump_list = "scene,store:Chapter4Level,store:C4Total,store:Chapter3Level,store:GameIsWonC4,"
                           "store:NextChapterUnlocked,store:WinTrophyM4,store:" + std::string(kFriendSixKey) + ","
@@ -75,10 +63,10 @@ TEST_F(ChapterFourPlaythrough, NewGameThenEveryLevelInTurnThenTheMenuShowsTheCha
   nlohmann::json menu = Run({"--input", to_levels, "--seconds", "9.5", "--dump", dump_list});
   ASSERT_EQ(menu.value("scene", ""), "MainMenu");
   EXPECT_EQ(menu["store:Chapter3Level"], 0);  // chapter 4 touched no key of chapter 3's progress
-  // Each won level unlocked the next, and every level played stored its time in the chapter total.
-  EXPECT_EQ(menu["store:Chapter4Level"], std::min(played + 1, kLevels));
+  EXPECT_EQ(menu["store:Chapter4Level"], kLevels);  // the finale's win keeps the level at 5
+  // Every level stored its time, and the chapter total is their sum.
   float sum = 0;
-  for (int n = 1; n <= played; ++n) {
+  for (int n = 1; n <= kLevels; ++n) {
     const std::string i = std::to_string(n);
     EXPECT_TRUE(menu["Canvas/LevelsScreen/Items/Row/Level" + i + ".active"].get<bool>()) << "level entry " << n;
     const float time = menu["store:C4L" + i + "Time"].get<float>();
@@ -86,15 +74,8 @@ TEST_F(ChapterFourPlaythrough, NewGameThenEveryLevelInTurnThenTheMenuShowsTheCha
     sum += time;
   }
   EXPECT_NEAR(menu["store:C4Total"].get<float>(), sum, 1e-3f);
-  // The puzzle levels hold the first two items, each on the way or behind a detour.
-  EXPECT_EQ(menu["store:C4Item1"], 1);
-  EXPECT_EQ(menu["store:C4Item2"], 1);
-
-  if (played < kLevels) {
-    // Waits for the dragon sequence level (C4Level4) and the dragon's level (C4Level5) with their
-    // solutions: the third item, friend 6, the trophy and chapter 5 are theirs to give.
-    GTEST_SKIP() << "levels " << played + 1 << " to " << kLevels << " of chapter 4 are not built yet";
-  }
+  // The puzzle levels hold the first two items, the dragon sequence's level the third.
+  for (int n = 1; n <= kItems; ++n) EXPECT_EQ(menu["store:C4Item" + std::to_string(n)], 1) << "item " << n;
 
   // The dragon's fall won the chapter: its trophy, and chapter 5 to choose.
   EXPECT_EQ(menu["store:GameIsWonC4"], 1);
@@ -105,7 +86,6 @@ TEST_F(ChapterFourPlaythrough, NewGameThenEveryLevelInTurnThenTheMenuShowsTheCha
   EXPECT_EQ(menu["Canvas/ChapterScreen/Items/Chapter4/TotalTime:UiText.text"].get<std::string>().rfind("Total Time: ", 0),
             0u);
   // All three items: friend 6 is unlocked for good, and a level's page of special friends offers it.
-  EXPECT_EQ(menu["store:C4Item3"], 1);
   EXPECT_EQ(menu["store:" + std::string(kFriendSixKey)], 1);
   const std::string to_special = Script("special.input", "1.6 click " + std::string(kSpecialFriendsButton) + "\n");
   nlohmann::json choice = Run({"--scene", Level(1), "--input", to_special, "--seconds", "2.5", "--dump",
