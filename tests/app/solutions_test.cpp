@@ -23,7 +23,9 @@ using testing::SimResult;
 
 const fs::path kSolutionDir = fs::path(GRAPNEL_TEST_DATA_DIR).parent_path() / "solutions";
 const fs::path kSceneDir = fs::path(GRAPNEL_ASSET_DIR) / "scenes";
-constexpr const char* kReplaySeconds = "120";
+// Long enough for the slowest level: C4Level3's two puzzles take their 100 gallery hits and 15
+// colour tiles in about 170 s.
+constexpr const char* kReplaySeconds = "240";
 constexpr const char* kLastLevelNext = "MainMenu";
 
 std::vector<fs::path> FilesIn(const fs::path& dir, const std::regex& name) {
@@ -93,7 +95,7 @@ TEST(Solutions, EveryChapterLevelLeavesAWaitingHeroAlone) {
 }
 
 TEST(Solutions, EachBuiltChapterChainsToTheMenuWithASolutionPerLevel) {
-  constexpr int kBuiltChapters[] = {1, 2, 3, 5};
+  constexpr int kBuiltChapters[] = {1, 2, 3, 4, 5};
   constexpr int kLevelsPerChapter = 5;
   for (int chapter : kBuiltChapters) {
     for (int n = 1; n <= kLevelsPerChapter; ++n) {
