@@ -2,6 +2,8 @@
 // countdown won, byte-identical reruns, and exit codes.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -160,11 +162,13 @@ TEST(Sim, WithoutADataDirTheSavedProgressIsNeitherReadNorWritten) {
 }
 
 TEST(Sim, RefusalsExitWithTwo) {
-  std::filesystem::path bad = std::filesystem::temp_directory_path() / "grapnel_bad_input.txt";
+  // Named per process: another suite's run of this test may share the temporary folder.
+  const std::string run = std::to_string(::getpid());
+  std::filesystem::path bad = std::filesystem::temp_directory_path() / ("grapnel_bad_input_" + run + ".txt");
   std::ofstream(bad) << "0 tap 1 2\n1 wiggle\n";
-  std::filesystem::path missing = std::filesystem::temp_directory_path() / "grapnel_missing_click.txt";
+  std::filesystem::path missing = std::filesystem::temp_directory_path() / ("grapnel_missing_click_" + run + ".txt");
   std::ofstream(missing) << "0.5 click Canvas/Nowhere\n";
-  std::filesystem::path endless = std::filesystem::temp_directory_path() / "grapnel_endless_input.txt";
+  std::filesystem::path endless = std::filesystem::temp_directory_path() / ("grapnel_endless_input_" + run + ".txt");
   std::ofstream(endless) << "0 tap 1 2\n1e300 key space\n";
   struct Case {
     std::vector<std::string> args;

@@ -55,7 +55,8 @@ class RecordingBackend : public AudioBackend {
 
 struct Fixture {
   std::filesystem::path file = std::filesystem::temp_directory_path() /
-                               ("grapnel_sounds_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + ".json");
+                               ("grapnel_sounds_" + std::to_string(::getpid()) + "_" +
+                                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + ".json");
   std::shared_ptr<std::vector<std::string>> calls = std::make_shared<std::vector<std::string>>();
   std::unique_ptr<Engine> engine = testing::MakeEngine();
   SceneObject* object = engine->scene().CreateObject("Speaker");
