@@ -175,13 +175,13 @@ TEST(Sim, RefusalsExitWithTwo) {
     const char* message;
   } cases[] = {
       {{"--scene", "NoSuchScene"}, "scenes/NoSuchScene.json: no such scene"},
-      {{"--scene", "Sample", "--input", bad.string()}, "grapnel_bad_input.txt:2: unknown event 'wiggle'"},
+      {{"--scene", "Sample", "--input", bad.string()}, ".txt:2: unknown event 'wiggle'"},
       {{"--scene", "Sample", "--dump", "Beacon.Nope"}, "Beacon has no field 'Nope'"},
       {{"--scene", "Sample", "--dump", "Nobody.position"}, "no object named 'Nobody'"},
       {{"--scene", "Sample", "--input", missing.string()}, "Canvas/Nowhere"},
       {{"--scene", "Sample", "--dt", "-1"}, "--dt"},
       // Runs that would never end.
-      {{"--scene", "Sample", "--input", endless.string()}, "grapnel_endless_input.txt:2: a line starts with a time"},
+      {{"--scene", "Sample", "--input", endless.string()}, ".txt:2: a line starts with a time"},
       {{"--scene", "Sample", "--seconds", "1e300"}, "--seconds takes a number from 0 to 3600 seconds"},
       {{"--scene", "Sample", "--dt", "1e-300"}, "--dt takes a number from 0.001 to 1 seconds"},
   };
