@@ -1,13 +1,14 @@
 // The shipped traps are heard when they act, and only then: a spinner whirrs while it is on screen,
 // a walker strikes as it bursts out, a dropper's rock clunks out of its chute, a shooter's arrow is
-// heard at launch and where it breaks, a spider zips down its thread. Off screen they stay silent,
-// and no sound starts frame after frame.
+// heard at launch and where it breaks, a spider zips down its thread, the pursuer laughs as it bounces
+// off its catch. Off screen the traps stay silent, and no sound starts frame after frame.
 #include <gtest/gtest.h>
 
 #include <map>
 #include <memory>
 #include <string>
 
+#include "enemies/enemy.h"
 #include "platform/audio/audio_backend.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_system.h"
@@ -123,6 +124,19 @@ TEST_F(TrapSoundsTest, AShooterIsHeardAtLaunchAndWhereItsArrowBreaks) {
   Run(2.5f);
   EXPECT_EQ(Starts("trap_arrow_shot"), 1);
   EXPECT_EQ(Starts("trap_arrow_hit"), 1) << "the arrow broke on the hero";
+  EXPECT_LE(log_->most_consecutive, 1);
+}
+
+TEST_F(TrapSoundsTest, ThePursuerLaughsInBurstsWhileItBouncesAway) {
+  Place(R"({"template": "Pursuer", "name": "Pursuer", "position": [5, 0],
+             "components": [{"class": "enemy", "play": "#hero", "SpawnPoint": "#spawn"}]},
+           {"id": "spawn", "name": "Spawn", "position": [0, -3]})");
+  enemy& pursuer = Get<enemy>("Pursuer");
+  pursuer.StartChase();
+  Run(0.1f);
+  pursuer.ForBoss();
+  Run(1);
+  EXPECT_GE(Starts("pursuer_laugh"), 2) << "ha, ha";
   EXPECT_LE(log_->most_consecutive, 1);
 }
 
