@@ -30,18 +30,27 @@ void AnimationChecker::Start() { Shaker = scene().Find(kCameraFollowName); }
 void AnimationChecker::Update() {
   True = false;
   if (!sprite) return;
-  for (Camera* camera : scene().FindAll<Camera>())
-    if (camera->IsActiveAndEnabled() && sprite->IsVisibleTo(*camera)) {
-      True = true;
-      return;
+  // The cameras are walked in place, not collected: this runs every frame on every trap that has
+  // a checker, and a steady frame allocates nothing.
+  for (const auto& o : scene().objects()) {
+    if (o->destroyed() || !o->active_in_hierarchy()) continue;
+    for (const auto& c : o->components()) {
+      if (!IsA<Camera>(*c)) continue;
+      const auto& camera = static_cast<const Camera&>(*c);
+      if (camera.IsActiveAndEnabled() && sprite->IsVisibleTo(camera)) {
+        True = true;
+        return;
+      }
     }
+  }
 }
 
 void AnimationChecker::ShakeScreen() {
   if (!True) return;
   if (impactSound) impactSound->Play();
   // 1 in the settings switches the shake off.
-  if (engine().store().GetInt(kCameraShakeOffKey) == 0) StartSequence("shake", shake(ShakeDuration, ShakePower));
+  if (ShakeDuration > 0 && engine().store().GetInt(kCameraShakeOffKey) == 0)
+    StartSequence("shake", shake(ShakeDuration, ShakePower));
   True = false;
 }
 
