@@ -28,20 +28,16 @@ void AnimationChecker::Describe(ClassBuilder<AnimationChecker>& d) {
 void AnimationChecker::Start() { Shaker = scene().Find(kCameraFollowName); }
 
 void AnimationChecker::Update() {
-  True = false;
-  if (!sprite) return;
-  for (Camera* camera : scene().FindAll<Camera>())
-    if (camera->IsActiveAndEnabled() && sprite->IsVisibleTo(*camera)) {
-      True = true;
-      return;
-    }
+  // Any camera, not only the main one: the camera list keeps this free of scene scans.
+  True = sprite && sprite->IsActiveAndEnabled() && Camera::AnyShows(scene(), sprite->WorldBounds());
 }
 
 void AnimationChecker::ShakeScreen() {
   if (!True) return;
   if (impactSound) impactSound->Play();
   // 1 in the settings switches the shake off.
-  if (engine().store().GetInt(kCameraShakeOffKey) == 0) StartSequence("shake", shake(ShakeDuration, ShakePower));
+  if (ShakeDuration > 0 && engine().store().GetInt(kCameraShakeOffKey) == 0)
+    StartSequence("shake", shake(ShakeDuration, ShakePower));
   True = false;
 }
 

@@ -24,7 +24,7 @@ class AnimationChecker : public Component {
   Ref<SceneObject> Shaker;
   Ref<SpriteRenderer> sprite;
   Ref<AudioSource> impactSound;
-  /// Seconds the camera holder shakes at an impact.
+  /// Seconds the camera holder shakes at an impact; 0 or less: the impact is only heard.
   float ShakeDuration = kDefaultShakeDuration;
   /// Largest offset of the shake, in world units.
   float ShakePower = kDefaultShakePower;

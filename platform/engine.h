@@ -11,6 +11,7 @@
 #include "platform/game_time.h"
 #include "platform/input.h"
 #include "platform/random.h"
+#include "platform/render/camera_list.h"
 
 namespace grapnel {
 
@@ -40,6 +41,7 @@ class Engine {
   Input input;
   Random random;
   Application app;
+  CameraList cameras;
 
   Scene& scene() { return *scene_; }
   Store& store() { return *store_; }

@@ -4,12 +4,13 @@
 
 #include "game/contact_names.h"
 #include "game/level_trap.h"
+#include "platform/audio/audio_source.h"
 #include "platform/physics/area.h"
 #include "player/player.h"
 
 namespace grapnel {
 
-void Hook::Describe(ClassBuilder<Hook>& d) { GRAPNEL_FIELDS(d, Parent, play); }
+void Hook::Describe(ClassBuilder<Hook>& d) { GRAPNEL_FIELDS(d, Parent, play, StickSound); }
 
 void Hook::OnTriggerEnter(Area& other) {
   SceneObject& body = other.object();
@@ -29,6 +30,7 @@ void Hook::OnTriggerStay(Area& other) {
     play->OnceGo = true;
     play->HookGo = false;
     play->HookStopped();
+    if (StickSound) StickSound->Play();
     // A thrown hook rides only what it sticks to: a platform it merely passed on the way (or
     // started inside, thrown from it) does not carry it.
     if (body.name == kPlatformerName && Parent) Parent->transform.SetParent(&body);

@@ -5,6 +5,7 @@
 
 namespace grapnel {
 
+class AudioSource;
 class Player;
 
 class Hook : public Component {
@@ -15,6 +16,8 @@ class Hook : public Component {
   Ref<SceneObject> Parent;
   /// The level's hero.
   Ref<Player> play;
+  /// Optional, an addition to the hook's own fields: played when the flying hook sticks to a body.
+  Ref<AudioSource> StickSound;
 
   void OnTriggerEnter(Area& other) override;
   /// Sticks while flying to any body not tagged "Player" and not an inserted gate portal, and

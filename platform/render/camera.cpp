@@ -38,18 +38,45 @@ Vec2 Camera::WorldToScreen(Vec3 world) const {
   return {u * static_cast<float>(s.width), v * static_cast<float>(s.height)};
 }
 
+Camera::~Camera() {
+  if (attached_) engine().cameras.Remove(*this);
+}
+
+void Camera::Attached() {
+  attached_ = true;
+  engine().cameras.Add(*this);
+}
+
+bool Camera::Live(const Camera& camera, const Scene& scene) {
+  const SceneObject& o = camera.object();
+  return &o.scene() == &scene && !o.destroyed() && o.active_in_hierarchy() && camera.enabled;
+}
+
 Camera* Camera::Main(Scene& scene) {
+  // The list is in attach order; the lowest serial is the first object made, as a scan would find.
+  Camera* tagged = nullptr;
   Camera* fallback = nullptr;
-  for (auto& o : scene.objects()) {
-    if (o->destroyed() || !o->active_in_hierarchy()) continue;
-    for (auto& c : o->components()) {
-      auto* cam = dynamic_cast<Camera*>(c.get());
-      if (!cam || !cam->enabled) continue;
-      if (o->tag == "MainCamera") return cam;
-      if (!fallback) fallback = cam;
-    }
+  auto earlier = [](const Camera* a, const Camera* b) { return !b || a->object().serial() < b->object().serial(); };
+  for (Camera* camera : scene.engine().cameras.all()) {
+    if (!Live(*camera, scene)) continue;
+    if (camera->object().tag == "MainCamera" && earlier(camera, tagged)) tagged = camera;
+    if (earlier(camera, fallback)) fallback = camera;
   }
-  return fallback;
+  return tagged ? tagged : fallback;
+}
+
+bool Camera::AnyShows(Scene& scene, const Rect& bounds) {
+  for (const Camera* camera : scene.engine().cameras.all())
+    if (Live(*camera, scene) && bounds.Overlaps(camera->ViewRect())) return true;
+  return false;
+}
+
+void CameraList::Remove(Camera& camera) {
+  for (auto it = cameras_.begin(); it != cameras_.end(); ++it)
+    if (*it == &camera) {
+      cameras_.erase(it);
+      return;
+    }
 }
 
 }  // namespace grapnel

@@ -26,9 +26,19 @@ class Camera : public Component {
   /// A world position to screen pixels; z is ignored.
   Vec2 WorldToScreen(Vec3 world) const;
 
-  /// The first enabled camera on an active object tagged "MainCamera", else the first enabled
-  /// camera on an active object, else null. Does not allocate.
+  /// The first enabled camera (in object creation order) on an active object of `scene` tagged
+  /// "MainCamera", else the first enabled camera on an active object, else null. Does not allocate.
   static Camera* Main(Scene& scene);
+  /// Some enabled camera on an active object of `scene` shows part of `bounds`.
+  static bool AnyShows(Scene& scene, const Rect& bounds);
+
+  ~Camera() override;
+  /// Registers with the engine's camera list.
+  void Attached() override;
+
+ private:
+  static bool Live(const Camera& camera, const Scene& scene);
+  bool attached_ = false;
 };
 
 }  // namespace grapnel

@@ -95,6 +95,25 @@ TEST(Camera, MainPrefersTheTaggedEnabledCamera) {
   EXPECT_EQ(Camera::Main(f.scene), nullptr);
 }
 
+// The engine's camera list: any live camera counts for "on screen", and a camera that goes leaves
+// the list (no dangling entry for the next lookup).
+TEST(Camera, AnyShowsReadsEveryLiveCameraAndAGoneOneLeavesTheList) {
+  RenderFixture f;  // the main camera's view is x ±8.89, y ±5
+  Camera* side = f.AddCamera("Side", "", {40, 0, -10});
+  f.scene.Begin("T");
+  const Rect far_right{39, -1, 2, 2};
+  EXPECT_TRUE(Camera::AnyShows(f.scene, far_right));
+  side->enabled = false;
+  EXPECT_FALSE(Camera::AnyShows(f.scene, far_right));
+  side->enabled = true;
+  const std::size_t listed = f.engine->cameras.all().size();
+  f.scene.Destroy(&side->object());
+  f.engine->Frame(1.0f / 60);
+  EXPECT_EQ(f.engine->cameras.all().size(), listed - 1);
+  EXPECT_FALSE(Camera::AnyShows(f.scene, far_right));
+  EXPECT_EQ(Camera::Main(f.scene), f.camera);
+}
+
 TEST(SpriteRenderer, VisibleWhenItsTurnedScaledBoundsOverlapTheView) {
   RenderFixture f;  // 1280 × 720: the view is x ±8.89, y ±5
   struct Case {

@@ -4,7 +4,11 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <set>
+
+#include <nlohmann/json.hpp>
 
 #include "app/game_classes.h"
 #include "platform/audio/clip_library.h"
@@ -129,6 +133,49 @@ TEST_F(ShippedAssets, EveryTemplatePicturesAndSoundsExist) {
     for (const std::string& problem : MissingNames(*engine)) ADD_FAILURE() << "templates/" << name << ".json: " << problem;
   }
   EXPECT_GT(checked_, templates.size());
+}
+
+/// Whether the template file `name`, or a template it names ("@Other", followed through), holds an
+/// AudioSource with a clip.
+bool TemplateHasSound(const std::string& folder, const std::string& name, std::set<std::string>* seen) {
+  if (!seen->insert(name).second) return false;
+  std::ifstream in(folder + "/" + name + ".json");
+  if (!in) return false;
+  const nlohmann::json file = nlohmann::json::parse(in, nullptr, false);
+  bool heard = false;
+  std::vector<std::string> named;
+  std::function<void(const nlohmann::json&)> walk = [&](const nlohmann::json& j) {
+    if (j.is_object()) {
+      if (j.value("class", "") == "AudioSource" && !j.value("clip", "").empty()) heard = true;
+      for (const auto& [key, value] : j.items()) walk(value);
+    } else if (j.is_array()) {
+      for (const auto& value : j) walk(value);
+    } else if (j.is_string()) {
+      const std::string& text = j.get_ref<const std::string&>();
+      if (text.size() > 1 && text[0] == '@') named.push_back(text.substr(1));
+    }
+  };
+  walk(file);
+  for (const std::string& other : named) heard = heard || TemplateHasSound(folder, other, seen);
+  return heard;
+}
+
+// Every trap, gate, boss and puzzle board is heard: its tree, or a template it spawns, holds a sound.
+// A new trap template is checked by its name; the moving platform is the one trap that never acts
+// on the hero and stays silent.
+TEST_F(ShippedAssets, EveryTrapBossAndBoardTemplateHasASound) {
+  const std::set<std::string> named = {"HookGate",      "KeyGate",       "Chapter2Boss",   "Chapter3BossMan",
+                                       "TheDragon",     "GoatBoss",      "DragonSequence", "PuzzleColourTiles",
+                                       "PuzzleGallery", "PuzzleKeyMaze", "PuzzlePairs"};
+  const std::set<std::string> silent = {"TrapPlatform"};
+  int checked = 0;
+  for (const std::string& name : StemsIn(kAssets + "/templates")) {
+    if (silent.count(name) || !(named.count(name) || name.rfind("Trap", 0) == 0)) continue;
+    ++checked;
+    std::set<std::string> seen;
+    EXPECT_TRUE(TemplateHasSound(kAssets + "/templates", name, &seen)) << "templates/" << name << ".json plays no sound";
+  }
+  EXPECT_GE(checked, static_cast<int>(named.size()));
 }
 
 }  // namespace
