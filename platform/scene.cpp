@@ -5,8 +5,10 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "platform/anim/animator.h"
 #include "platform/engine.h"
 #include "platform/physics/physics_world.h"
+#include "platform/sequence_frame_pool.h"
 
 namespace grapnel {
 namespace {
@@ -36,6 +38,7 @@ Scene::~Scene() {
     for (auto& c : o->components()) sequences_.StopAll(*c);
   objects_.clear();
   templates_.clear();
+  Animator::ReleaseMachinesHeldForTheScene();
 }
 
 SceneObject* Scene::CreateObject(std::string name, SceneObject* parent) {
@@ -320,6 +323,9 @@ void Scene::UnloadAllBut(const SceneObject* spared) {
   ++pending_generation_;
   FlushDestroys();
   kept_.erase(std::remove_if(kept_.begin(), kept_.end(), [](const Ref<SceneObject>& r) { return !r; }), kept_.end());
+  // The old scene's sequences are gone: the frames they parked go back to the heap.
+  sequence_frame_pool::ReleaseParked();
+  Animator::ReleaseMachinesHeldForTheScene();
 }
 
 void Scene::AdoptAsTemplate(SceneObject& root) {
