@@ -242,6 +242,7 @@ void GoatBoss::doCycle() {
 }
 
 Sequence GoatBoss::GoatStarted() {
+  std::string taunt;
   // Each pass is one cycle; the loop is the cycle starting the next.
   for (;;) {
     // 1, 2.
@@ -263,8 +264,9 @@ Sequence GoatBoss::GoatStarted() {
 
     // 5, 6. The taunt.
     // (The line is a named local: a temporary inside a co_await expression is not safe with
-    // every compiler we build with.)
-    std::string taunt;
+    // every compiler we build with. It lives for the whole routine, so each cycle's line reuses
+    // the room of the last one.)
+    taunt.clear();
     if (r < static_cast<int>(Talk.size())) taunt = Talk[r];
     ClearLabel(Dial);
     co_await TypeLine(Dial, dialSound, taunt, kTauntCharSeconds);

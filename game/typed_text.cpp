@@ -21,9 +21,16 @@ std::vector<std::string> TypedCharacters(const std::string& text) {
 }
 
 Sequence TypeLine(Ref<TextLabel> label, Ref<AudioSource> sound, std::string line, double seconds_per_character) {
-  for (const std::string& c : TypedCharacters(line)) {
+  // The characters as TypedCharacters splits them, read in place: a line typed at every attack of
+  // a fight builds no list of them.
+  constexpr unsigned char kContinuationMask = 0xC0;
+  constexpr unsigned char kContinuationBits = 0x80;
+  for (std::size_t start = 0; start < line.size();) {
+    std::size_t end = start + 1;
+    while (end < line.size() && (static_cast<unsigned char>(line[end]) & kContinuationMask) == kContinuationBits) ++end;
     if (sound && !sound->IsPlaying()) sound->Play();
-    if (label) label->text += c;
+    if (label) label->text.append(line, start, end - start);
+    start = end;
     co_await WaitUnscaledSeconds(seconds_per_character);
   }
 }

@@ -5,8 +5,10 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "platform/anim/animator.h"
 #include "platform/engine.h"
 #include "platform/physics/physics_world.h"
+#include "platform/sequence_frame_pool.h"
 
 namespace grapnel {
 namespace {
@@ -36,6 +38,7 @@ Scene::~Scene() {
     for (auto& c : o->components()) sequences_.StopAll(*c);
   objects_.clear();
   templates_.clear();
+  Animator::ReleaseMachinesHeldForTheScene();
 }
 
 SceneObject* Scene::CreateObject(std::string name, SceneObject* parent) {
@@ -263,12 +266,21 @@ void Scene::FlushDestroys() {
   pending_destroys_.erase(std::remove_if(pending_destroys_.begin(), pending_destroys_.end(),
                                          [now](const PendingDestroy& p) { return !p.object || p.due <= now; }),
                           pending_destroys_.end());
+  // The lists of what goes keep their room from frame to frame, so a fight that frees minions
+  // every few frames does not allocate them each time; a flush inside a flush (an exit hook that
+  // unloads) uses lists of its own.
+  std::vector<std::unique_ptr<SceneObject>> own_doomed;
+  std::vector<SceneObject*> own_parents;
+  const bool nested = flushing_;
+  flushing_ = true;
+  std::vector<std::unique_ptr<SceneObject>>& doomed = nested ? own_doomed : doomed_room_;
+  std::vector<SceneObject*>& parents = nested ? own_parents : parents_room_;  // live parents that lose children
   // Freeing may run exit callbacks that destroy more; repeat until nothing is marked. A frame that
   // destroyed nothing does not look at the objects at all.
   for (int round = 0; round < kMaxDestroyRounds && destroys_marked_; ++round) {
     destroys_marked_ = false;
-    std::vector<std::unique_ptr<SceneObject>> doomed;
-    std::vector<SceneObject*> parents;  // live parents that lose children
+    doomed.clear();
+    parents.clear();
     for (auto& o : objects_) {
       if (!o->destroyed_) continue;
       for (auto& c : o->components()) sequences_.StopAll(*c);
@@ -290,6 +302,7 @@ void Scene::FlushDestroys() {
     // Children before parents, so no child outlives the parent it points at.
     while (!doomed.empty()) doomed.pop_back();
   }
+  if (!nested) flushing_ = false;
 }
 
 SceneObject* Scene::BeginStaging() {
@@ -320,6 +333,9 @@ void Scene::UnloadAllBut(const SceneObject* spared) {
   ++pending_generation_;
   FlushDestroys();
   kept_.erase(std::remove_if(kept_.begin(), kept_.end(), [](const Ref<SceneObject>& r) { return !r; }), kept_.end());
+  // The old scene's sequences are gone: the frames they parked go back to the heap.
+  sequence_frame_pool::ReleaseParked();
+  Animator::ReleaseMachinesHeldForTheScene();
 }
 
 void Scene::AdoptAsTemplate(SceneObject& root) {

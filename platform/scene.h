@@ -122,6 +122,10 @@ class Scene {
     double due;
   };
   std::vector<PendingDestroy> pending_destroys_;
+  /// FlushDestroys' lists of objects to free and of parents to compact, reused by every flush.
+  std::vector<std::unique_ptr<SceneObject>> doomed_room_;
+  std::vector<SceneObject*> parents_room_;
+  bool flushing_ = false;
   /// Some object was marked destroyed since the last flush.
   bool destroys_marked_ = false;
   std::vector<Ref<Component>> pending_starts_;

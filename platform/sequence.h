@@ -6,6 +6,8 @@
 #include <functional>
 #include <utility>
 
+#include "platform/sequence_frame_pool.h"
+
 namespace grapnel {
 
 /// What a suspended sequence waits for. The scene turns a fresh wait into an absolute deadline.
@@ -34,6 +36,10 @@ class Sequence {
     Handle root;
     /// In the outermost routine: the innermost child now running (empty: the routine itself).
     Handle leaf;
+
+    /// Frames come from the recycling pool: a running fight starts sequences without the heap.
+    static void* operator new(std::size_t size) { return sequence_frame_pool::Allocate(size); }
+    static void operator delete(void* frame, std::size_t size) noexcept { sequence_frame_pool::Free(frame, size); }
 
     promise_type& RootPromise() { return root ? root.promise() : *this; }
     Sequence get_return_object() { return Sequence(Handle::from_promise(*this)); }

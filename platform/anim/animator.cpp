@@ -263,6 +263,13 @@ bool Parse(const std::string& text, AnimatorMachine* m, std::string* error) {
 /// The parsed controller for a controller text, shared by every animator with the same text: a
 /// crowd of animated copies reads one machine instead of each parsing and holding its own. Null
 /// when the text is refused (`error` says why).
+/// Every machine parsed since the scene loaded, held until it unloads: minions that come and go
+/// in a fight find their machine parsed even when none of their kind is alive at that moment.
+std::vector<std::shared_ptr<const AnimatorMachine>>& MachinesHeldForTheScene() {
+  static std::vector<std::shared_ptr<const AnimatorMachine>> held;
+  return held;
+}
+
 std::shared_ptr<const AnimatorMachine> SharedMachine(const std::string& text, std::string* error) {
   static std::unordered_map<std::string, std::weak_ptr<const AnimatorMachine>> parsed;
   auto found = parsed.find(text);
@@ -278,6 +285,7 @@ std::shared_ptr<const AnimatorMachine> SharedMachine(const std::string& text, st
     prune_at = std::max<std::size_t>(64, parsed.size() * 2);
   }
   parsed[text] = machine;
+  MachinesHeldForTheScene().push_back(machine);
   return machine;
 }
 
@@ -302,6 +310,10 @@ void Animator::Describe(ClassBuilder<Animator>& d) {
       .Field("speed", &Animator::speed)
       .Field("unscaledTime", &Animator::unscaled_time);
   GRAPNEL_OPERATIONS(d, SetTrigger, ResetTrigger, Play);
+}
+
+void Animator::ReleaseMachinesHeldForTheScene() {
+  std::vector<std::shared_ptr<const AnimatorMachine>>().swap(MachinesHeldForTheScene());
 }
 
 Animator::Animator() = default;

@@ -35,6 +35,9 @@ class Animator : public Component {
   /// Controller JSON, read at creation; a bad one leaves the animator empty.
   std::string controller;
 
+  /// Lets go of the parsed machines kept since the scene loaded (animators alive keep their own);
+  /// called when a scene unloads.
+  static void ReleaseMachinesHeldForTheScene();
   /// Checks controller text; on failure `error` says which clip, state or transition is wrong.
   static bool ValidateController(const std::string& json, std::string* error);
 
