@@ -60,12 +60,11 @@ std::unique_ptr<Engine> FightingArena() {
   }
   if (Player* hero = engine->scene().FindFirst<Player>()) hero->CallEndDialougeViaButton();
   if (OpeningBoss* boss = engine->scene().FindFirst<OpeningBoss>()) boss->doCycle();
-  // The chapter 3 boss starts when the hero crosses into the arena; here at once. It would catch
-  // the idle hero again and again, so he cannot be hurt and the fight runs the whole measure.
-  if (Chapter3BossMan* boss = engine->scene().FindFirst<Chapter3BossMan>()) {
-    boss->StartTheGame();
-    if (Player* hero = engine->scene().FindFirst<Player>()) hero->Immoral = true;
-  }
+  // The chapter 3 boss starts when the hero crosses into the arena; here at once.
+  if (Chapter3BossMan* boss = engine->scene().FindFirst<Chapter3BossMan>()) boss->StartTheGame();
+  // The bosses would catch the idle hero again and again, and his deaths, restarts and game over
+  // would be measured instead of the fight; he cannot be hurt, so the fight runs the whole measure.
+  if (Player* hero = engine->scene().FindFirst<Player>()) hero->Immoral = true;
   return engine;
 }
 
