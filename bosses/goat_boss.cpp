@@ -109,16 +109,6 @@ constexpr const char* kPoolHolderName = "GoatBoss missiles";
 constexpr Color kOuterRingColor{1, 0.45f, 0.2f, 1};
 constexpr Color kInnerRingColor{1, 0.85f, 0.3f, 1};
 
-/// The z rotation a spherical interpolation from `from` to `to` reaches at `t` (clamped to 0..1):
-/// the shortest turn, that far along.
-float TurnToward(float from, float to, float t) {
-  t = std::clamp(t, 0.0f, 1.0f);
-  float delta = std::fmod(to - from, 360.0f);
-  if (delta > 180) delta -= 360;
-  if (delta < -180) delta += 360;
-  return from + delta * t;
-}
-
 /// Degrees of the direction from `from` to `to`.
 float AngleTo(Vec3 from, Vec3 to) { return std::atan2(to.y - from.y, to.x - from.x) * kRadToDeg; }
 

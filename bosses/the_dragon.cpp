@@ -78,14 +78,6 @@ constexpr double kFlyingAttackWaits[] = {0.25, 0.1, 0.25, 0.1, 0.25, 0.1, 5};
 constexpr double kGroundBurstWaits[] = {0.25, 0.25, 0.25, 3};
 constexpr double kHealWaits[] = {1, 1, 1, 5};
 
-/// The signed difference from angle `from` to angle `to`, in degrees within (-180, 180].
-float DeltaAngle(float from, float to) {
-  float d = std::fmod(to - from, 360.0f);
-  if (d > 180) d -= 360;
-  if (d <= -180) d += 360;
-  return d;
-}
-
 }  // namespace
 
 void TheDragon::Describe(ClassBuilder<TheDragon>& d) {
@@ -130,9 +122,7 @@ void TheDragon::Update() {
   if (head && target) {
     const Vec3 to = target->transform.position() - head->transform.position();
     const float aim = std::atan2(to.y, to.x) * kRadToDeg + value;
-    const float current = head->transform.rotation();
-    const float t = std::min(dt * kHeadTurnRate, 1.0f);
-    head->transform.SetRotation(current + DeltaAngle(current, aim) * t);
+    head->transform.SetRotation(TurnToward(head->transform.rotation(), aim, dt * kHeadTurnRate));
   }
   // 2, 3. The flight.
   SceneObject* body = TheDragonItSelf.get();

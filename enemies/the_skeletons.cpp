@@ -44,15 +44,6 @@ constexpr const char* kAttackBowBool = "AttackBow";
 constexpr Color kRadiusColor{1, 0.85f, 0.2f, 1};
 constexpr Color kAttackColor{1, 0.25f, 0.2f, 1};
 
-/// A z rotation turned from `from` toward `to` along the shorter way by the fraction `t` (clamped
-/// to 0..1): the spherical interpolation of two turns about one axis.
-float TurnToward(float from, float to, float t) {
-  float delta = std::fmod(to - from, 360.0f);
-  if (delta > 180) delta -= 360;
-  if (delta < -180) delta += 360;
-  return from + delta * std::clamp(t, 0.0f, 1.0f);
-}
-
 }  // namespace
 
 void TheSkeletons::Describe(ClassBuilder<TheSkeletons>& d) {

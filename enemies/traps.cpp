@@ -41,15 +41,6 @@ constexpr const char* kFanWorkBool = "FanWork";
 constexpr Color kRangeColor{1, 0.8f, 0.2f, 1};
 constexpr Color kRadiusColor{1, 0.3f, 0.2f, 1};
 
-/// Turns `from` toward `to` (degrees about z) along the shorter way by the fraction t of the gap.
-float TurnToward(float from, float to, float t) {
-  t = std::fmin(std::fmax(t, 0.0f), 1.0f);
-  float gap = std::fmod(to - from, 360.0f);
-  if (gap > 180) gap -= 360;
-  if (gap <= -180) gap += 360;
-  return from + gap * t;
-}
-
 }  // namespace
 
 void Traps::Describe(ClassBuilder<Traps>& d) {

@@ -1,6 +1,7 @@
 // Small vector, colour and angle helpers shared by the engine and the game.
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 
 namespace grapnel {
@@ -63,6 +64,20 @@ inline Vec3 StepToward3D(Vec3 from, Vec3 to, float max_step) {
 inline Vec3 StepToward2D(Vec3 from, Vec3 to, float max_step) {
   Vec3 r = StepToward3D(Vec3(from.x, from.y, 0), Vec3(to.x, to.y, 0), max_step);
   return {r.x, r.y, 0};
+}
+
+/// The signed turn from angle `from` to angle `to`, in degrees within (-180, 180].
+inline float DeltaAngle(float from, float to) {
+  float d = std::fmod(to - from, 360.0f);
+  if (d > 180) d -= 360;
+  if (d <= -180) d += 360;
+  return d;
+}
+
+/// A z rotation turned from `from` toward `to` the shorter way by the fraction `t` (clamped to
+/// 0..1) of the gap: the spherical interpolation of two turns about one axis.
+inline float TurnToward(float from, float to, float t) {
+  return from + DeltaAngle(from, to) * std::clamp(t, 0.0f, 1.0f);
 }
 
 /// The z rotation in degrees that turns an object's up axis (0, 1) toward `dir`.
