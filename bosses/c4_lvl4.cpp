@@ -51,10 +51,6 @@ constexpr int kExtraLine = 10;
 constexpr const char* kFlyingBool = "Flying";
 constexpr const char* kSpace = " ";
 
-void Clear(const Ref<TextLabel>& label) {
-  if (label) label->text.clear();
-}
-
 }  // namespace
 
 void C4Lvl4::Describe(ClassBuilder<C4Lvl4>& d) {
@@ -71,7 +67,7 @@ void C4Lvl4::Start() {
 
 void C4Lvl4::Update() {
   const float dt = engine().time.delta();
-  // 1. The hero and the camera close in on their points, from the trigger on for good.
+  // The hero and the camera close in on their points, from the trigger on for good.
   if (OnceEnter) {
     if (Player* hero = ply.get()) {
       // Kept off: the end of a respawn's protection would give the input back.
@@ -86,7 +82,7 @@ void C4Lvl4::Update() {
       t.SetPosition(StepToward3D(t.position(), CurrentPoint->transform.position(), CamSpeed * dt));
     }
   }
-  // 2. The dragons fly while sent.
+  // The dragons fly while sent.
   if (GoNowDragon && TheDragons && DragonGoingPoint) {
     Transform& t = TheDragons->transform;
     t.SetPosition(StepToward2D(t.position(), DragonGoingPoint->transform.position(), kDragonFlySpeed * dt));
@@ -95,13 +91,13 @@ void C4Lvl4::Update() {
 
 void C4Lvl4::OnTriggerEnter(Area& other) {
   if (OnceEnter || other.object().tag != kPlayerTag) return;
-  // 1. Once only.
+  // Once only.
   OnceEnter = true;
   StartSequence("StartIt");
-  // 2. What the scene wants gone.
+  // What the scene wants gone.
   for (const Ref<SceneObject>& gone : DestroyThese)
     if (gone) scene().Destroy(gone.get());
-  // 3. The trigger box goes, so nothing fires again.
+  // The trigger box goes, so nothing fires again.
   std::vector<Area*> triggers;
   for (const auto& component : object().components())
     if (IsA<Area>(*component) && static_cast<Area&>(*component).is_trigger)
@@ -118,8 +114,15 @@ std::string C4Lvl4::EnemyLine(int index) const {
 }
 
 Sequence C4Lvl4::Say(Ref<TextLabel> label, std::string line) {
-  Clear(label);
+  ClearLine(label);
   co_await TypeLine(label, dialSound, std::move(line), kCharSeconds);
+}
+
+Sequence C4Lvl4::HoldThenSwing(Ref<TextLabel> said, Ref<SceneObject> next_speaker) {
+  co_await WaitSeconds(kLineHold);
+  ClearLine(said);
+  CurrentPoint = next_speaker;
+  co_await WaitSeconds(kSwingWait);
 }
 
 void C4Lvl4::WinAndTakeControls() {
@@ -156,90 +159,53 @@ void C4Lvl4::ChooseHeroLines() {
 }
 
 Sequence C4Lvl4::StartIt() {
-  // 1, 2. The win, and whose lines the hero speaks.
+  // The win, and whose lines the hero speaks.
   WinAndTakeControls();
   ChooseHeroLines();
   const bool dragons = static_cast<bool>(DragonAnima);
 
-  // 3.
   co_await WaitSeconds(dragons ? kFirstWaitWithDragons : kFirstWaitWithoutDragons);
   CurrentPoint = CameraStandingPointEnemy;
   co_await WaitSeconds(kSwingWait);
 
-  // 4.
+  // The speakers take turns; after each line the camera swings to the other one.
   co_await Say(EnemyDil, EnemyLine(0));
-  co_await WaitSeconds(kLineHold);
-  Clear(EnemyDil);
-  CurrentPoint = CameraStandingPointPlayer;
-  co_await WaitSeconds(kSwingWait);
-
-  // 5.
+  co_await HoldThenSwing(EnemyDil, CameraStandingPointPlayer);
   co_await Say(PlayerDil, HeroLine(0));
-  co_await WaitSeconds(kLineHold);
-  Clear(PlayerDil);
-  CurrentPoint = CameraStandingPointEnemy;
-  co_await WaitSeconds(kSwingWait);
-
-  // 6.
+  co_await HoldThenSwing(PlayerDil, CameraStandingPointEnemy);
   co_await Say(EnemyDil, EnemyLine(1));
-  co_await WaitSeconds(kLineHold);
-  Clear(EnemyDil);
-  CurrentPoint = CameraStandingPointPlayer;
-  co_await WaitSeconds(kSwingWait);
+  co_await HoldThenSwing(EnemyDil, CameraStandingPointPlayer);
 
-  // 7. The hero's split line: the second half runs on in the same label.
+  // The hero's split line: the second half runs on in the same label.
   co_await Say(PlayerDil, HeroLine(1));
   if (PlayerDil) PlayerDil->text += kSpace;
   co_await WaitSeconds(kShortPause);
   co_await TypeLine(PlayerDil, dialSound, HeroLine(2), kCharSeconds);
-  co_await WaitSeconds(kLineHold);
-  Clear(PlayerDil);
-  CurrentPoint = CameraStandingPointEnemy;
-  co_await WaitSeconds(kSwingWait);
+  co_await HoldThenSwing(PlayerDil, CameraStandingPointEnemy);
 
-  // 8.
   co_await Say(EnemyDil, EnemyLine(2));
-  co_await WaitSeconds(kLineHold);
-  Clear(EnemyDil);
-  CurrentPoint = CameraStandingPointPlayer;
-  co_await WaitSeconds(kSwingWait);
-
-  // 9.
+  co_await HoldThenSwing(EnemyDil, CameraStandingPointPlayer);
   co_await Say(PlayerDil, HeroLine(3));
-  co_await WaitSeconds(kLineHold);
-  Clear(PlayerDil);
-  CurrentPoint = CameraStandingPointEnemy;
-  co_await WaitSeconds(kSwingWait);
+  co_await HoldThenSwing(PlayerDil, CameraStandingPointEnemy);
 
-  // 10.
   co_await Say(EnemyDil, EnemyLine(3));
   if (OtherPlayer) {
-    co_await WaitSeconds(kLineHold);
-    Clear(EnemyDil);
-    CurrentPoint = CameraStandingPointPlayer;
-    co_await WaitSeconds(kSwingWait);
+    // Friend 2 answers once more before the enemy's last line.
+    co_await HoldThenSwing(EnemyDil, CameraStandingPointPlayer);
     co_await Say(PlayerDil, HeroLine(kExtraLine));
-    co_await WaitSeconds(kLineHold);
-    Clear(PlayerDil);
-    CurrentPoint = CameraStandingPointEnemy;
-    co_await WaitSeconds(kSwingWait);
+    co_await HoldThenSwing(PlayerDil, CameraStandingPointEnemy);
   } else {
     // The enemy's last two lines share its label; the camera stays on it.
     co_await WaitSeconds(kShortPause);
-    Clear(PlayerDil);
+    ClearLine(PlayerDil);
   }
   co_await TypeLine(EnemyDil, dialSound, EnemyLine(4), kCharSeconds);
+  co_await HoldThenSwing(EnemyDil, CameraStandingPointPlayer);
 
-  // 11.
-  co_await WaitSeconds(kLineHold);
-  Clear(EnemyDil);
-  CurrentPoint = CameraStandingPointPlayer;
-  co_await WaitSeconds(kSwingWait);
-
-  // 12. The hero's last line stays shown.
+  // The hero's last line stays shown.
   co_await Say(PlayerDil, HeroLine(4));
 
-  // 13. The dragons' departure.
+  // The dragons' departure.
   if (dragons) {
     co_await WaitSeconds(kLineHold);
     CurrentPoint = dragonPoint;
@@ -249,7 +215,6 @@ Sequence C4Lvl4::StartIt() {
   }
   co_await WaitSeconds(kBeforeWinScreen);
 
-  // 14.
   if (Manager* manager = Manager::manage.get())
     if (manager->WinScreen) manager->WinScreen->SetActive(true);
 }

@@ -87,6 +87,8 @@ class C4Lvl4 : public Component {
   std::string EnemyLine(int index) const;
   /// Clears the label and types the line into it.
   Sequence Say(Ref<TextLabel> label, std::string line);
+  /// Holds the line just said, clears its label and swings the camera to the next speaker.
+  Sequence HoldThenSwing(Ref<TextLabel> said, Ref<SceneObject> next_speaker);
 };
 
 }  // namespace grapnel

@@ -112,10 +112,6 @@ constexpr Color kInnerRingColor{1, 0.85f, 0.3f, 1};
 /// Degrees of the direction from `from` to `to`.
 float AngleTo(Vec3 from, Vec3 to) { return std::atan2(to.y - from.y, to.x - from.x) * kRadToDeg; }
 
-void ClearLabel(const Ref<TextLabel>& label) {
-  if (label) label->text.clear();
-}
-
 }  // namespace
 
 void GoatBoss::Describe(ClassBuilder<GoatBoss>& d) {
@@ -258,10 +254,10 @@ Sequence GoatBoss::GoatStarted() {
     // the room of the last one.)
     taunt.clear();
     if (r < static_cast<int>(Talk.size())) taunt = Talk[r];
-    ClearLabel(Dial);
+    ClearLine(Dial);
     co_await TypeLine(Dial, dialSound, taunt, kTauntCharSeconds);
     co_await WaitUnscaledSeconds(kTauntHoldSeconds);
-    ClearLabel(Dial);
+    ClearLine(Dial);
 
     // 7. The rest of the cycle; the swords are cleared 15 s in.
     const double wait_for_next = r < static_cast<int>(WaitForNext.size()) ? WaitForNext[r] : 0.0;
@@ -484,7 +480,7 @@ void GoatBoss::Die() {
   }
   // 7.
   Dead = true;
-  ClearLabel(Dial);
+  ClearLine(Dial);
   // 8. Home, with a puff when it moves there.
   SceneObject* body = Parent.get();
   SceneObject* home = PointAt(GoToPoints, 0);
@@ -503,7 +499,7 @@ Sequence GoatBoss::BossDead() {
   co_await WaitSeconds(kBeforeLastLineSeconds);
   // 2, 3. The last line, typed in real time.
   const std::string last_line = kLastLine;
-  ClearLabel(Dial);
+  ClearLine(Dial);
   co_await TypeLine(Dial, dialSound, last_line, kLastLineCharSeconds);
   co_await WaitSeconds(kAfterLastLineSeconds);
   // 4. The break.

@@ -35,4 +35,8 @@ Sequence TypeLine(Ref<TextLabel> label, Ref<AudioSource> sound, std::string line
   }
 }
 
+void ClearLine(const Ref<TextLabel>& label) {
+  if (label) label->text.clear();
+}
+
 }  // namespace grapnel

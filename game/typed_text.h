@@ -20,5 +20,7 @@ std::vector<std::string> TypedCharacters(const std::string& text);
 /// `seconds_per_character` of unscaled time (typing goes on while the game is held still). Clear
 /// the label first for a fresh line. A missing label or sound is skipped; the waits still run.
 Sequence TypeLine(Ref<TextLabel> label, Ref<AudioSource> sound, std::string line, double seconds_per_character);
+/// Empties the label for the next line; a missing label is skipped.
+void ClearLine(const Ref<TextLabel>& label);
 
 }  // namespace grapnel

@@ -349,8 +349,6 @@ class Player : public LevelHero {
   /// The end of both win routines: the manager's win screen over the in-level controls, and the
   /// first chapter's trophy when this level leads back to the menu.
   void ShowWinScreen();
-  /// Empties a dialogue label, if the level has it.
-  static void ClearLabel(const Ref<TextLabel>& label);
   /// The friend part of the level start: ability counter, special friends, hit areas, friend 0.
   void StartFriends();
   /// Shows or hides the manager's pull button and the ability button.

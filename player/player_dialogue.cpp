@@ -32,18 +32,14 @@ void StartBoss(Manager& manager) {
 
 }  // namespace
 
-void Player::ClearLabel(const Ref<TextLabel>& label) {
-  if (label) label->text.clear();
-}
-
 void Player::CallDial() { StartSequence("Dial"); }
 
 Sequence Player::Dial() {
-  ClearLabel(dil);
+  ClearLine(dil);
   co_await TypeLine(dil, dialSound, Talk, kOpeningCharSeconds);
   co_await WaitSeconds(kLineHoldSeconds);
 
-  ClearLabel(dil);
+  ClearLine(dil);
   WaitforStart = true;
   if (Manager* manager = Manager::manage.get()) {
     manager->GoTimer = true;
@@ -57,7 +53,7 @@ Sequence Player::Dial() {
 
 void Player::CallEndDialougeViaButton() {
   StopSequence("Dial");
-  ClearLabel(dil);
+  ClearLine(dil);
   WaitforStart = true;
   if (Manager* manager = Manager::manage.get()) {
     manager->GoTimer = true;
@@ -67,17 +63,17 @@ void Player::CallEndDialougeViaButton() {
 }
 
 Sequence Player::Dial3() {
-  ClearLabel(dil);
+  ClearLine(dil);
   co_await TypeLine(dil, dialSound, Talk3, kAngryCharSeconds);
   co_await WaitSeconds(kLineHoldSeconds);
-  ClearLabel(dil);
+  ClearLine(dil);
 }
 
 void Player::PuzzleCallDia() {
   if (AnimalTalker* talker = AnimalTalker::talker.get())
     if (OurAnimal >= 0 && OurAnimal < static_cast<int>(talker->PuzzleDialouge.size()))
       Talk4 = talker->PuzzleDialouge[OurAnimal];
-  ClearLabel(dil);
+  ClearLine(dil);
   WaitforStart = false;
   if (Manager* manager = Manager::manage.get()) {
     manager->GoTimer = false;
@@ -90,11 +86,11 @@ void Player::PuzzleCallDia() {
 }
 
 Sequence Player::PuzzleFinishedDialouge() {
-  ClearLabel(dil);
+  ClearLine(dil);
   co_await TypeLine(dil, dialSound, Talk4, kPuzzleCharSeconds);
   co_await WaitSeconds(kLineHoldSeconds);
 
-  ClearLabel(dil);
+  ClearLine(dil);
   WaitforStart = true;
   if (Manager* manager = Manager::manage.get()) {
     manager->GoTimer = true;
@@ -108,7 +104,7 @@ void Player::SkipPuzzleDialouge() {
   Manager* manager = Manager::manage.get();
   if (manager && manager->PuzzleSkipButton) manager->PuzzleSkipButton->SetActive(false);
   StopSequence("PuzzleFinishedDialouge");
-  ClearLabel(dil);
+  ClearLine(dil);
   WaitforStart = true;
   if (manager) {
     manager->GoTimer = true;

@@ -3,6 +3,7 @@
 
 #include "game/contact_names.h"
 #include "game/pursuer.h"
+#include "game/typed_text.h"
 #include "level/manager.h"
 #include "platform/audio/audio_source.h"
 #include "platform/engine.h"
@@ -40,8 +41,8 @@ void Player::KillPlayer() {
   }
   if (DeathAnimalImage && OurAnimal >= 0 && OurAnimal < static_cast<int>(Charcters.size()))
     DeathAnimalImage->picture = Charcters[OurAnimal];
-  if (dil) dil->text.clear();
-  if (dil2) dil2->text.clear();
+  ClearLine(dil);
+  ClearLine(dil2);
   if (DeathEffect) scene().Clone(*DeathEffect, transform().position(), transform().rotation());
   if (Hook) Hook->SetActive(false);
   HookOn = false;

@@ -44,7 +44,7 @@ void Player::ShowWinScreen() {
     if (manager->WinScreen) manager->WinScreen->SetActive(true);
     if (manager->MainFace) manager->MainFace->SetActive(false);
   }
-  ClearLabel(dil2);
+  ClearLine(dil2);
   // Winning the level that leads back to the menu wins the first chapter's trophy.
   if (NextLevel == kMainMenuScene) engine().store().SetInt(kGameWonKey, kChapterWon);
 }
@@ -66,7 +66,7 @@ Sequence Player::GateWinner() {
 }
 
 Sequence Player::Dial2() {
-  ClearLabel(dil2);
+  ClearLine(dil2);
   if (!DontTimeSet)
     if (Manager* manager = Manager::manage.get()) manager->TimerSet();
   co_await WaitSeconds(kWinLineDelay);
