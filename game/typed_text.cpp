@@ -6,31 +6,35 @@
 
 namespace grapnel {
 
-std::vector<std::string> TypedCharacters(const std::string& text) {
+namespace {
+
+/// Where the UTF-8 character that starts at `start` ends: past its continuation bytes.
+std::size_t CharacterEnd(const std::string& text, std::size_t start) {
   constexpr unsigned char kContinuationMask = 0xC0;
   constexpr unsigned char kContinuationBits = 0x80;
+  std::size_t end = start + 1;
+  while (end < text.size() && (static_cast<unsigned char>(text[end]) & kContinuationMask) == kContinuationBits) ++end;
+  return end;
+}
+
+}  // namespace
+
+std::vector<std::string> TypedCharacters(const std::string& text) {
   std::vector<std::string> out;
-  for (unsigned char byte : text) {
-    const bool continuation = (byte & kContinuationMask) == kContinuationBits;
-    if (continuation && !out.empty())
-      out.back() += static_cast<char>(byte);
-    else
-      out.emplace_back(1, static_cast<char>(byte));
+  for (std::size_t start = 0, end; start < text.size(); start = end) {
+    end = CharacterEnd(text, start);
+    out.push_back(text.substr(start, end - start));
   }
   return out;
 }
 
 Sequence TypeLine(Ref<TextLabel> label, Ref<AudioSource> sound, std::string line, double seconds_per_character) {
-  // The characters as TypedCharacters splits them, read in place: a line typed at every attack of
-  // a fight builds no list of them.
-  constexpr unsigned char kContinuationMask = 0xC0;
-  constexpr unsigned char kContinuationBits = 0x80;
-  for (std::size_t start = 0; start < line.size();) {
-    std::size_t end = start + 1;
-    while (end < line.size() && (static_cast<unsigned char>(line[end]) & kContinuationMask) == kContinuationBits) ++end;
+  // Read in place, not through TypedCharacters: a line typed at every attack of a fight builds no
+  // list of its characters.
+  for (std::size_t start = 0, end; start < line.size(); start = end) {
+    end = CharacterEnd(line, start);
     if (sound && !sound->IsPlaying()) sound->Play();
     if (label) label->text.append(line, start, end - start);
-    start = end;
     co_await WaitUnscaledSeconds(seconds_per_character);
   }
 }
